@@ -1,6 +1,9 @@
 #include "log/log.hpp"
 
+#include "log/logger.hpp"
+
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace logging {
@@ -17,13 +20,33 @@ CaptureRegistry& capture_registry() {
     return registry;
 }
 
+// Until a logger is installed, captures see what the program's logger would accept.
+std::atomic<Level> max_level{Level::Debug};
+// Installed once and never released: records may arrive from any thread until the process ends.
+std::atomic<const Dispatcher*> installed_logger{nullptr};
+
 } // namespace
 
-bool enabled(Level level) { return level != Level::Off && level <= Level::Debug; }
+bool enabled(Level level) {
+    return level != Level::Off && level <= max_level.load(std::memory_order_relaxed);
+}
+
+tl::expected<void, std::string> install(std::unique_ptr<Dispatcher> dispatcher) {
+    const Dispatcher* none = nullptr;
+    if (!installed_logger.compare_exchange_strong(none, dispatcher.get(),
+                                                  std::memory_order_acq_rel)) {
+        return tl::unexpected(std::string("a logger is already installed"));
+    }
+    max_level.store(dispatcher.release()->max_level(), std::memory_order_relaxed);
+    return {};
+}
 
 void dispatch(const Record& record) {
     if (!enabled(record.level)) {
         return;
+    }
+    if (const Dispatcher* logger = installed_logger.load(std::memory_order_acquire)) {
+        logger->log(record);
     }
     CaptureRegistry& registry = capture_registry();
     const std::scoped_lock lock(registry.mutex);
