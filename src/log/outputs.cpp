@@ -75,9 +75,20 @@ std::unique_ptr<LineOutput> console_output() {
 
 tl::expected<std::unique_ptr<LineOutput>, std::string>
 open_log_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         return tl::unexpected(fmt::format("{}: {}", path.string(), system_error_text(errno)));
+    }
+    // In a process started without standard output the file would take its place, and the console
+    // lines would land in the file a second time.
+    if (fd <= STDERR_FILENO) {
+        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        ::close(fd);
+        if (moved < 0) {
+            return tl::unexpected(fmt::format("{}: {}", path.string(), system_error_text(error)));
+        }
+        fd = moved;
     }
     return std::make_unique<FileOutput>(fd);
 }
