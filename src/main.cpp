@@ -5,17 +5,12 @@
 #include <cstdio>
 #include <fmt/format.h>
 
-namespace {
-
-// The process-wide values exist before main does any work of its own; a fault in them stops the
-// process here, before logging or a window exist.
-__attribute__((constructor)) void build_startup_values() {
-    core::utils::run_startup_sequence();
-}
-
-} // namespace
-
 int main() {
+    // The process-wide values come first, before any work of main's own; a fault in them stops the
+    // process before logging or a window exist. Called here rather than from a constructor
+    // function: such a function would run before the static initialisers of the library it uses.
+    core::utils::run_startup_sequence();
+
     platform::enable_virtual_terminal_processing();
     if (auto logger = logging::setup_logger(); !logger) {
         fmt::print(stderr, "setup logging: {}\n", logger.error());

@@ -1,5 +1,5 @@
-// The program's start: its values are built before main, then main installs the logger. These
-// tests run the real executable, and the start-up sequence itself in child processes, so that
+// The program's start: its values are built before main's own work, then the logger is installed.
+// These tests run the real executable, and the start-up sequence itself in child processes, so that
 // every run builds its values afresh.
 #include "core/utils/folders.hpp"
 #include "core/utils/startup.hpp"

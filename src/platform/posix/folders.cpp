@@ -12,7 +12,7 @@ namespace {
 // The XDG rules ignore an empty or relative value as if it were not set.
 std::optional<std::filesystem::path> absolute_variable(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0' || *value != '/') {
+    if (value == nullptr || value[0] != '/') {
         return std::nullopt;
     }
     return std::filesystem::path(value);
