@@ -52,14 +52,30 @@ TEST(ActionCommands, EveryCellOfTheTable) {
         Lines to_18;
     };
     const Case cases[] = {
-        {Enabled, true, {"pm disable-user", "am force-stop", "pm clear"}, {"pm hide", "pm clear"},
-         {"pm block", "pm clear"}, {"pm uninstall"}},
-        {Enabled, false, {"pm uninstall"}, {"pm hide", "pm clear"}, {"pm block", "pm clear"},
+        {Enabled,
+         true,
+         {"pm disable-user", "am force-stop", "pm clear"},
+         {"pm hide", "pm clear"},
+         {"pm block", "pm clear"},
          {"pm uninstall"}},
-        {Uninstalled, false, {"cmd package install-existing"}, {"pm unhide"},
-         {"pm unblock", "pm clear"}, {}},
-        {Uninstalled, true, {"cmd package install-existing"}, {"pm unhide"},
-         {"pm unblock", "pm clear"}, {}},
+        {Enabled,
+         false,
+         {"pm uninstall"},
+         {"pm hide", "pm clear"},
+         {"pm block", "pm clear"},
+         {"pm uninstall"}},
+        {Uninstalled,
+         false,
+         {"cmd package install-existing"},
+         {"pm unhide"},
+         {"pm unblock", "pm clear"},
+         {}},
+        {Uninstalled,
+         true,
+         {"cmd package install-existing"},
+         {"pm unhide"},
+         {"pm unblock", "pm clear"},
+         {}},
         {Disabled, false, {"pm enable"}, {"pm enable"}, {"pm enable"}, {"pm enable"}},
         {Disabled, true, {"pm enable"}, {"pm enable"}, {"pm enable"}, {"pm enable"}},
         {All, false, {}, {}, {}, {}},
@@ -86,17 +102,18 @@ TEST(ActionCommands, TargetUsers) {
     const User chosen{10, 1};
     const gui::PhoneSettings single{false, false, false};
     const gui::PhoneSettings multi{false, true, true};
-    EXPECT_EQ(build_action_commands(chosen, row(Enabled), phone(21), single),
-              (Lines{"pm hide --user 10 com.android.chrome", "pm clear --user 10 com.android.chrome"}));
+    EXPECT_EQ(
+        build_action_commands(chosen, row(Enabled), phone(21), single),
+        (Lines{"pm hide --user 10 com.android.chrome", "pm clear --user 10 com.android.chrome"}));
     EXPECT_EQ(build_action_commands(chosen, row(Disabled), phone(20), single),
               (Lines{"pm enable com.android.chrome"}));
-    EXPECT_EQ(build_action_commands(chosen, row(Enabled), phone(30), multi),
-              (Lines{"pm disable-user --user 0 com.android.chrome",
-                     "am force-stop --user 0 com.android.chrome",
-                     "pm clear --user 0 com.android.chrome",
-                     "pm disable-user --user 10 com.android.chrome",
-                     "am force-stop --user 10 com.android.chrome",
-                     "pm clear --user 10 com.android.chrome"}));
+    EXPECT_EQ(
+        build_action_commands(chosen, row(Enabled), phone(30), multi),
+        (Lines{"pm disable-user --user 0 com.android.chrome",
+               "am force-stop --user 0 com.android.chrome", "pm clear --user 0 com.android.chrome",
+               "pm disable-user --user 10 com.android.chrome",
+               "am force-stop --user 10 com.android.chrome",
+               "pm clear --user 10 com.android.chrome"}));
     EXPECT_EQ(build_action_commands(chosen, row(Enabled), phone(18), multi),
               (Lines{"pm uninstall --user 0 com.android.chrome",
                      "pm uninstall --user 10 com.android.chrome"}));
@@ -115,11 +132,24 @@ TEST(CommandLines, UsersOuterCommandsInner) {
 
 // A name that is not a package name would reach the device's shell as words of its own.
 TEST(ActionCommands, BuildsNothingForANameThatIsNotAPackageName) {
-    const char* invalid[] = {"",         ".",           "com.",          ".com",
-                             "com..app", "1com.app",    "com.1app",      "com._app",
-                             "-k",       "--user",      "com.app;reboot", "com.app reboot",
-                             "com.app\n", "com.app$(id)", "com.app`id`",   "com.app&&x",
-                             "caf\xC3\xA9.app", "com/app"};
+    const char* invalid[] = {"",
+                             ".",
+                             "com.",
+                             ".com",
+                             "com..app",
+                             "1com.app",
+                             "com.1app",
+                             "com._app",
+                             "-k",
+                             "--user",
+                             "com.app;reboot",
+                             "com.app reboot",
+                             "com.app\n",
+                             "com.app$(id)",
+                             "com.app`id`",
+                             "com.app&&x",
+                             "caf\xC3\xA9.app",
+                             "com/app"};
     for (const char* name : invalid) {
         logging::Capture capture;
         EXPECT_TRUE(build_action_commands(User{0, 0}, row(Enabled, name), phone(30), {}).empty())

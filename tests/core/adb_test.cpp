@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"FailureWithoutOutputIsEmpty", "exit 2\n", tl::unexpected(std::string())},
         OutcomeCase{"InvalidUtf8IsReplaced", "stdout ok\\xFF\\xC3(\\n\n",
                     "ok\xEF\xBF\xBD\xEF\xBF\xBD("},
-        OutcomeCase{"MebibyteOnStandardErrorDoesNotBlock",
-                    "exit 1\nrepeat-stderr 1048576 x\n", tl::unexpected(big)}),
+        OutcomeCase{"MebibyteOnStandardErrorDoesNotBlock", "exit 1\nrepeat-stderr 1048576 x\n",
+                    tl::unexpected(big)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

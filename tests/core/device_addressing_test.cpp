@@ -4,9 +4,8 @@
 #include "platform/process.hpp"
 #include "support/fake_adb.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 
@@ -63,15 +62,17 @@ package B 0 com.b disabled
                     }
                     break;
                 case 1: {
-                    const auto rows = core::utils::list_all_system_packages(
-                        core::sync::User{0, 0}, {}, serial);
-                    if (rows.size() != 1 || rows[0].name != "com." + std::string(1, serial[0] + 32)) {
+                    const auto rows =
+                        core::utils::list_all_system_packages(core::sync::User{0, 0}, {}, serial);
+                    if (rows.size() != 1 ||
+                        rows[0].name != "com." + std::string(1, serial[0] + 32)) {
                         fail("listing of " + serial + " gave " + testing::PrintToString(rows));
                     }
                     break;
                 }
                 default:
-                    if (const auto model = adb_shell_command(true, "getprop ro.product.model", serial);
+                    if (const auto model =
+                            adb_shell_command(true, "getprop ro.product.model", serial);
                         model != (serial == "A" ? "One" : "Two")) {
                         fail("model of " + serial + " was " + model.value_or(model.error()));
                     }

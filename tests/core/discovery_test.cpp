@@ -60,7 +60,8 @@ TEST(DeviceList, MissingAdbGivesNoDevice) {
     adb.environment().set("PATH", (adb.bin() / "missing").string());
     logging::Capture capture;
     EXPECT_TRUE(get_device_list().empty());
-    EXPECT_EQ(warnings(capture), std::vector<std::string>{"get_device_list() -> ADB was not found"});
+    EXPECT_EQ(warnings(capture),
+              std::vector<std::string>{"get_device_list() -> ADB was not found"});
 }
 
 TEST(DeviceList, FailedDeviceQueryIsWarnedAbout) {
@@ -80,8 +81,9 @@ TEST(DeviceList, NoReadyDeviceQueriesNothingAndKeepsTheSerial) {
 }
 
 TEST(DeviceList, RepeatedSerialGivesTwoRecords) {
-    FakeAdb adb("answer * devices\nstdout List of devices attached\\nR58M\\tdevice\\nR58M\\tdevice\\n"
-                "\ndevice R58M device\nprop R58M ro.product.brand b\nprop R58M ro.product.model m\n");
+    FakeAdb adb(
+        "answer * devices\nstdout List of devices attached\\nR58M\\tdevice\\nR58M\\tdevice\\n"
+        "\ndevice R58M device\nprop R58M ro.product.brand b\nprop R58M ro.product.model m\n");
     const auto phones = get_device_list();
     ASSERT_EQ(phones.size(), 2U);
     EXPECT_EQ(phones[0], phones[1]);
@@ -135,8 +137,18 @@ TEST(PhoneSdk, ReadsAnUnsignedByteElseZero) {
         std::uint8_t sdk;
     };
     const Case cases[] = {
-        {"30", 30}, {"+30", 30},  {"030", 30}, {"0", 0},   {"255", 255}, {"256", 0},
-        {"", 0},    {"-1", 0},    {"3 0", 0},  {"30a", 0}, {"++30", 0},  {" 30", 0},
+        {"30", 30},
+        {"+30", 30},
+        {"030", 30},
+        {"0", 0},
+        {"255", 255},
+        {"256", 0},
+        {"", 0},
+        {"-1", 0},
+        {"3 0", 0},
+        {"30a", 0},
+        {"++30", 0},
+        {" 30", 0},
         {"99999999999999999999", 0},
     };
     FakeAdb adb;

@@ -59,8 +59,8 @@ TEST(PackageLines, CleansAndCutsTheAnswer) {
 
 TEST(PackageRows, StateRuleAndCatalogueJoin) {
     PackageCatalogue catalogue;
-    catalogue["com.listed"] = Package{"com.listed", KvlList::Oem, "Bloat", {}, {}, {},
-                                      Removal::Recommended};
+    catalogue["com.listed"] =
+        Package{"com.listed", KvlList::Oem, "Bloat", {}, {}, {}, Removal::Recommended};
     catalogue["com.empty"] = Package{"com.empty", KvlList::Google, "", {}, {}, {}, Removal::Expert};
     catalogue["com.silent"] = Package{"com.silent", KvlList::Aosp, {}, {}, {}, {}, Removal::Unsafe};
     const PackageAnswers answers{"package:com.listed\npackage:com.empty\npackage:com.silent\n"
@@ -90,10 +90,14 @@ TEST(PackageRows, StateRuleAndCatalogueJoin) {
 }
 
 TEST(PackageRows, SortByLowerCaseNameKeepingTheDevicesOrderOfEqualKeys) {
-    const PackageAnswers answers{"b\nA.z\na_\na1\na.\nB\na\nab\n\xC3\x89t\n\xC3\xA9" "a\n", "", ""};
+    const PackageAnswers answers{"b\nA.z\na_\na1\na.\nB\na\nab\n\xC3\x89t\n\xC3\xA9"
+                                 "a\n",
+                                 "", ""};
     EXPECT_EQ(names(build_package_rows(answers, {})),
               (std::vector<std::string>{"a", "a.", "A.z", "a1", "a_", "ab", "b", "B",
-                                        "\xC3\xA9" "a", "\xC3\x89t"}));
+                                        "\xC3\xA9"
+                                        "a",
+                                        "\xC3\x89t"}));
 }
 
 class Listing : public testing::Test {

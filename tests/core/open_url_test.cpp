@@ -2,9 +2,8 @@
 #include "log/log.hpp"
 #include "support/fake_adb.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -21,13 +20,19 @@ protected:
     void SetUp() override {
         // PATH holds only the fake's folder, so the script names its tools by absolute path.
         const std::string dir = adb.bin().string();
-        write_executable(adb.bin() / "xdg-open",
-                         "#!/bin/sh\n"
-                         "printf '%s|' \"$@\" > '" + dir + "/arguments'\n"
-                         "while [ -e '" + dir + "/hold' ]; do /bin/sleep 0.02; done\n"
-                         "[ -e '" + dir + "/stderr' ] && printf \"$(/bin/cat '" + dir +
-                             "/stderr')\" >&2\n"
-                         "exit $(/bin/cat '" + dir + "/exit' 2>/dev/null || echo 0)\n");
+        write_executable(adb.bin() / "xdg-open", "#!/bin/sh\n"
+                                                 "printf '%s|' \"$@\" > '" +
+                                                     dir +
+                                                     "/arguments'\n"
+                                                     "while [ -e '" +
+                                                     dir +
+                                                     "/hold' ]; do /bin/sleep 0.02; done\n"
+                                                     "[ -e '" +
+                                                     dir + "/stderr' ] && printf \"$(/bin/cat '" +
+                                                     dir +
+                                                     "/stderr')\" >&2\n"
+                                                     "exit $(/bin/cat '" +
+                                                     dir + "/exit' 2>/dev/null || echo 0)\n");
     }
 
     std::vector<std::string> errors() const {

@@ -2,11 +2,9 @@
 #include "support/scoped_environment.hpp"
 #include "support/temp_folder.hpp"
 
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <thread>
 #include <vector>
 

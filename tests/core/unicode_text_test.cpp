@@ -2,7 +2,6 @@
 #include "core/utils/unicode_text.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -23,12 +22,16 @@ TEST(Utf8Decoding, ReplacesEachMaximalIllFormedSubpart) {
         {"plain", "plain"},
         {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"a\xFF" "b", "a" + replacement + "b"},
-        {"\xC0\xAF", replacement + replacement},             // overlong form
+        {"a\xFF"
+         "b",
+         "a" + replacement + "b"},
+        {"\xC0\xAF", replacement + replacement}, // overlong form
         {"\xE0\x80\x80", replacement + replacement + replacement},
         {"\xED\xA0\x80", replacement + replacement + replacement}, // surrogate
-        {"\xF0\x9F\x98", replacement},                       // cut short at the end
-        {"\xF0\x9F" "x", replacement + "x"},
+        {"\xF0\x9F\x98", replacement},                             // cut short at the end
+        {"\xF0\x9F"
+         "x",
+         replacement + "x"},
         {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
@@ -52,8 +55,8 @@ TEST(WhiteSpaceTrimming, RemovesUnicodeWhiteSpaceOnly) {
 
 TEST(LowerCasing, FollowsUnicodeMappings) {
     EXPECT_EQ(to_lower_case("Com.Android.ABC_9"), "com.android.abc_9");
-    EXPECT_EQ(to_lower_case("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9");       // ÉTÉ
-    EXPECT_EQ(to_lower_case("\xCE\xA9\xD0\x96"), "\xCF\x89\xD0\xB6");         // ΩЖ
+    EXPECT_EQ(to_lower_case("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9"); // ÉTÉ
+    EXPECT_EQ(to_lower_case("\xCE\xA9\xD0\x96"), "\xCF\x89\xD0\xB6");   // ΩЖ
     EXPECT_EQ(to_lower_case("\xE4\xB8\xAD"), "\xE4\xB8\xAD");
 }
 
@@ -64,9 +67,13 @@ TEST(DeviceLineRegex, SeparatesSerialsWithUnicodeWhiteSpace) {
     };
     const Case cases[] = {
         {"List\nR58M\tdevice\n", "R58M"},
-        {"List\nR58M\xC2\xA0" "device", "R58M"},
-        {"List\nR58M\xE3\x80\x80\x0B" "device", "R58M"},
-        {"List\nR58\xE2\x80\x83M device", ""},               // em space ends the serial
+        {"List\nR58M\xC2\xA0"
+         "device",
+         "R58M"},
+        {"List\nR58M\xE3\x80\x80\x0B"
+         "device",
+         "R58M"},
+        {"List\nR58\xE2\x80\x83M device", ""},                 // em space ends the serial
         {"List\nR58\xE2\x80\x8BM device", "R58\xE2\x80\x8BM"}, // zero-width space does not
         {"List\n192.168.1.5:5555 device", "192.168.1.5:5555"},
         {"R58M device", ""},
@@ -74,8 +81,7 @@ TEST(DeviceLineRegex, SeparatesSerialsWithUnicodeWhiteSpace) {
     };
     for (const Case& c : cases) {
         std::string serial;
-        const bool found =
-            re2::RE2::PartialMatch(c.text, core::sync::device_line_regex(), &serial);
+        const bool found = re2::RE2::PartialMatch(c.text, core::sync::device_line_regex(), &serial);
         EXPECT_EQ(found ? serial : std::string(), c.serial) << testing::PrintToString(c.text);
     }
 }

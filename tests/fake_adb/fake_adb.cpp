@@ -1,18 +1,17 @@
 // A scripted stand-in for adb: answers from a scenario file, records every call, and applies the
 // package-manager actions to the scenario so that a later listing sees them. See README.md.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -173,12 +172,13 @@ void write_scenario(const std::string& path, const Scenario& scenario) {
     std::rename(temporary.c_str(), path.c_str());
 }
 
-Reply failure(std::string text, int code = 1) { return Reply{code, "", std::move(text)}; }
+Reply failure(std::string text, int code = 1) {
+    return Reply{code, "", std::move(text)};
+}
 
 // Which device a shell command reaches, as adb decides it: ANDROID_SERIAL, else the only device.
 std::optional<std::string> resolve_device(const Scenario& scenario,
-                                          const std::optional<std::string>& serial,
-                                          Reply& error) {
+                                          const std::optional<std::string>& serial, Reply& error) {
     if (serial) {
         for (const auto& [name, state] : scenario.devices) {
             if (name == *serial) {
@@ -241,16 +241,11 @@ Reply list_packages(const Scenario& scenario, const std::string& device,
 // The package-manager actions: the words that name one, and the state it leaves ("" keeps it).
 const std::vector<std::pair<std::vector<std::string>, std::string>>& actions() {
     static const std::vector<std::pair<std::vector<std::string>, std::string>> table{
-        {{"pm", "uninstall"}, "uninstalled"},
-        {{"pm", "disable-user"}, "disabled"},
-        {{"pm", "enable"}, "enabled"},
-        {{"pm", "clear"}, ""},
-        {{"am", "force-stop"}, ""},
-        {{"pm", "hide"}, "uninstalled"},
-        {{"pm", "unhide"}, "enabled"},
-        {{"pm", "block"}, "uninstalled"},
-        {{"pm", "unblock"}, "enabled"},
-        {{"cmd", "package", "install-existing"}, "enabled"},
+        {{"pm", "uninstall"}, "uninstalled"}, {{"pm", "disable-user"}, "disabled"},
+        {{"pm", "enable"}, "enabled"},        {{"pm", "clear"}, ""},
+        {{"am", "force-stop"}, ""},           {{"pm", "hide"}, "uninstalled"},
+        {{"pm", "unhide"}, "enabled"},        {{"pm", "block"}, "uninstalled"},
+        {{"pm", "unblock"}, "enabled"},       {{"cmd", "package", "install-existing"}, "enabled"},
     };
     return table;
 }
@@ -309,7 +304,8 @@ Reply run_shell(Scenario& scenario, const std::string& device, const std::string
         }
         return reply;
     }
-    if (w.size() >= 3 && w[0] == "pm" && w[1] == "list" && (w[2] == "packages" || w[2] == "package")) {
+    if (w.size() >= 3 && w[0] == "pm" && w[1] == "list" &&
+        (w[2] == "packages" || w[2] == "package")) {
         return list_packages(scenario, device, w);
     }
     if (auto reply = run_action(scenario, device, w, changed)) {

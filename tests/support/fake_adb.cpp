@@ -40,7 +40,9 @@ AdbCall call_of(const std::string& line) {
 
 } // namespace
 
-std::filesystem::path fake_adb_program() { return KVL_FAKE_ADB_PATH; }
+std::filesystem::path fake_adb_program() {
+    return KVL_FAKE_ADB_PATH;
+}
 
 FakeAdb::FakeAdb(std::string_view scenario)
     : bin_(folder_.path() / "bin"), scenario_path_(folder_.path() / "scenario.txt"),
@@ -54,9 +56,13 @@ FakeAdb::FakeAdb(std::string_view scenario)
     environment_.unset("ANDROID_SERIAL");
 }
 
-void FakeAdb::set_scenario(std::string_view scenario) { write_file(scenario_path_, scenario); }
+void FakeAdb::set_scenario(std::string_view scenario) {
+    write_file(scenario_path_, scenario);
+}
 
-std::string FakeAdb::scenario() const { return read_file(scenario_path_); }
+std::string FakeAdb::scenario() const {
+    return read_file(scenario_path_);
+}
 
 std::vector<AdbCall> FakeAdb::calls() const {
     std::istringstream log(read_file(log_path_));
@@ -67,6 +73,8 @@ std::vector<AdbCall> FakeAdb::calls() const {
     return calls;
 }
 
-void FakeAdb::clear_calls() { std::filesystem::remove(log_path_); }
+void FakeAdb::clear_calls() {
+    std::filesystem::remove(log_path_);
+}
 
 } // namespace test_support

@@ -10,8 +10,12 @@ namespace {
 
 using kvl_lists::PackageState;
 
-bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::vector<std::string_view> commands_for(PackageState state, std::uint8_t sdk,
                                            bool disable_mode) {
@@ -80,8 +84,7 @@ bool is_valid_package_name(std::string_view name) {
 }
 
 std::vector<std::string> build_action_commands(const User& selected_user,
-                                               const gui::PackageRow& package,
-                                               const Phone& phone,
+                                               const gui::PackageRow& package, const Phone& phone,
                                                const gui::PhoneSettings& settings) {
     if (!is_valid_package_name(package.name)) {
         KVL_ERROR(logging::targets::sync, "Refusing to act on an invalid package name: {:?}",

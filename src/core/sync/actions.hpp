@@ -18,8 +18,7 @@ bool is_valid_package_name(std::string_view name);
 // restoration), in order; the first line's result decides the row. Empty when the state and SDK
 // level call for nothing, or when the row's name is not a real package name (logged as an error).
 std::vector<std::string> build_action_commands(const User& selected_user,
-                                               const gui::PackageRow& package,
-                                               const Phone& phone,
+                                               const gui::PackageRow& package, const Phone& phone,
                                                const gui::PhoneSettings& settings);
 
 // Every command for every user in turn ("<command> --user <id> <package>"), or each command alone

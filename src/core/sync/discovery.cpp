@@ -6,10 +6,9 @@
 #include "log/log.hpp"
 #include "platform/process.hpp"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cstdio>
+#include <fmt/format.h>
 #include <limits>
 #include <string>
 

@@ -3,9 +3,8 @@
 #include "core/sync/adb.hpp"
 #include "core/utils/unicode_text.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 #include <numeric>
 
 namespace core::utils {

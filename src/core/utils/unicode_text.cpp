@@ -1,9 +1,8 @@
 #include "core/utils/unicode_text.hpp"
 
+#include <cstdint>
 #include <locale.h>
 #include <wctype.h>
-
-#include <cstdint>
 
 namespace core::utils {
 
@@ -151,7 +150,8 @@ std::string to_lower_case(std::string_view text) {
                 code_point += 'a' - 'A';
             }
         } else if (locale != locale_t{}) {
-            code_point = static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code_point), locale));
+            code_point =
+                static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code_point), locale));
         }
         append_utf8(lowered, code_point);
         at += decoded.length;

@@ -1,23 +1,25 @@
-#include "platform/posix/environment_lock.hpp"
 #include "platform/process.hpp"
 
+#include "platform/posix/environment_lock.hpp"
+
+#include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
 
 namespace {
 
-std::string error_text(int error) { return std::system_category().message(error); }
+std::string error_text(int error) {
+    return std::system_category().message(error);
+}
 
 class FileDescriptor {
 public:
@@ -80,8 +82,8 @@ public:
         sigset_t all;
         sigemptyset(&empty);
         sigfillset(&all);
-        int result = ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
-                                                        O_RDONLY, 0);
+        int result =
+            ::posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         if (result == 0) {
             result = ::posix_spawn_file_actions_adddup2(&actions_, output, STDOUT_FILENO);
         }

@@ -1,10 +1,9 @@
 #include "platform/process.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
