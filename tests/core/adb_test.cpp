@@ -34,11 +34,13 @@ TEST(AdbRunner, ProgramOnlyInTheWorkingDirectoryIsNotFound) {
 
 TEST(AdbRunner, CopyBesideTheExecutableWinsOverPath) {
     FakeAdb adb("device R58M device\nprop R58M ro.product.model from PATH\n");
-    const auto beside = platform::own_executable_folder().value() / "adb";
-    test_support::write_executable(beside, "#!/bin/sh\necho beside\n");
-    const auto result = adb_shell_command(true, "getprop ro.product.model");
-    std::filesystem::remove(beside);
-    EXPECT_EQ(result, "beside");
+    // Removed even when the test fails, or every later test would run this copy.
+    struct BesideCopy {
+        std::filesystem::path path = platform::own_executable_folder().value() / "adb";
+        BesideCopy() { test_support::write_executable(path, "#!/bin/sh\necho beside\n"); }
+        ~BesideCopy() { std::filesystem::remove(path); }
+    } beside;
+    EXPECT_EQ(adb_shell_command(true, "getprop ro.product.model"), "beside");
 }
 
 TEST(AdbRunner, ShellCommandArrivesAsOneArgumentAfterShell) {

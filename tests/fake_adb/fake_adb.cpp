@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
@@ -391,7 +392,13 @@ int main(int argc, char** argv) {
         }
         log << '\n';
     }
-    Scenario scenario = read_scenario(path);
+    Scenario scenario;
+    try {
+        scenario = read_scenario(path);
+    } catch (const std::exception& error) {
+        std::cerr << "fake adb: bad number in scenario: " << error.what() << '\n';
+        return 98;
+    }
     bool changed = false;
     const Reply reply = respond(scenario, arguments, serial, changed);
     if (changed) {
