@@ -41,6 +41,9 @@ std::optional<std::filesystem::path> own_executable_folder();
 // copies the environment.
 void set_environment_variable(const std::string& name, const std::string& value);
 
+// Removes a process environment variable under the same lock.
+void unset_environment_variable(const std::string& name);
+
 // Reads a process environment variable under the same lock.
 std::optional<std::string> environment_variable(const std::string& name);
 
