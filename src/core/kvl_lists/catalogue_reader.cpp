@@ -431,15 +431,18 @@ tl::expected<PackageCatalogue, std::string> parse_package_catalogue(std::string_
             stream, handler);
     if (result.IsError()) {
         std::string what;
+        std::size_t offset = result.Offset();
         if (result.Code() == rapidjson::kParseErrorTermination && handler.fault()) {
+            // The reader stops after the token that the handler refused: point at its last byte.
             what = *handler.fault();
+            offset = offset == 0 ? 0 : offset - 1;
         } else if (result.Code() == rapidjson::kParseErrorObjectMissName &&
                    handler.awaits_variant_name()) {
             what = "expected variant identifier";
         } else {
             what = reader_error(result.Code());
         }
-        return tl::unexpected(at_position(text, result.Offset(), what));
+        return tl::unexpected(at_position(text, offset, what));
     }
     const std::size_t rest = stream.Tell();
     const auto* trailing = std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(rest),

@@ -3,7 +3,8 @@
 file(READ "${INPUT}" hex HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
 # Short lines keep compilers and editors comfortable with a large text.
-string(REGEX REPLACE "(('[^']+',){24})" "\\1\n" bytes "${bytes}")
+string(REPEAT "'[^']+'," 16 line_of_bytes)
+string(REGEX REPLACE "(${line_of_bytes})" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp" "// Generated from ${INPUT}; do not edit.
 #include \"core/kvl_lists/catalogue_text.hpp\"
 
