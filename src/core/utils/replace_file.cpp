@@ -81,11 +81,12 @@ tl::expected<void, std::string> fill_and_close(int descriptor, std::string_view 
 
 tl::expected<void, std::string> replace_file_contents(const std::filesystem::path& path,
                                                       std::string_view content) {
+    // A missing file is no link; the status call's error says no more than that.
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::is_symlink(path, error)
-                                             ? std::filesystem::weakly_canonical(path, error)
-                                             : path;
-    if (error) {
+    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+    const std::filesystem::path target =
+        link ? std::filesystem::weakly_canonical(path, error) : path;
+    if (link && error) {
         return tl::unexpected(error.message());
     }
     if (auto writable = check_writable(target); !writable) {
