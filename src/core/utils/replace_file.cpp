@@ -93,9 +93,11 @@ tl::expected<void, std::string> replace_file_contents(const std::filesystem::pat
         return writable;
     }
     const std::filesystem::path folder = target.parent_path();
-    std::string temporary = ((folder.empty() ? std::filesystem::path(".") : folder) /
-                             ("." + target.filename().string() + ".XXXXXX"))
-                                .string();
+    std::string hidden_name = ".";
+    hidden_name += target.filename().string();
+    hidden_name += ".XXXXXX";
+    std::string temporary =
+        ((folder.empty() ? std::filesystem::path(".") : folder) / hidden_name).string();
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return last_error();
