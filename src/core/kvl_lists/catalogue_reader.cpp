@@ -97,7 +97,7 @@ std::string_view expected_for(Field field) {
 
 class CatalogueHandler {
 public:
-    bool Null() { return scalar({Scalar::Kind::Null, "null", {}}); }
+    bool Null() { return scalar({Scalar::Kind::Null, {}, {}}); }
     bool Bool(bool value) {
         return scalar({Scalar::Kind::Other, fmt::format("boolean `{}`", value), {}});
     }
@@ -108,7 +108,8 @@ public:
     bool Double(double value) {
         return scalar({Scalar::Kind::Other, fmt::format("floating point `{}`", value), {}});
     }
-    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; } // not requested
+    // Called only when numbers are read as strings, which this reader does not ask for.
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         return scalar({Scalar::Kind::String, {}, std::string_view(text, length)});
     }
