@@ -1,6 +1,8 @@
 // The program's start: its values are built before main's own work, then the logger is installed.
 // These tests run the real executable, and the start-up sequence itself in child processes, so that
 // every run builds its values afresh.
+#include "core/config/config.hpp"
+#include "core/kvl_lists/catalogue.hpp"
 #include "core/utils/folders.hpp"
 #include "core/utils/startup.hpp"
 #include "log/logger.hpp"
@@ -181,7 +183,12 @@ TEST_F(ProgramTest, SequenceBuildsEveryValueOnceAndThenMarksThemBuilt) {
             require(core::utils::cache_dir() == cache_home_ / "kvl", "CACHE_DIR");
             require(core::utils::config_file() == config_home_ / "kvl" / "config.toml",
                     "CONFIG_FILE");
-            require(!fs::exists(core::utils::config_file()), "the settings file is not created");
+            // A first start writes the default settings text and reads the compiled-in catalogue.
+            std::ifstream settings_text(core::utils::config_file(), std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(settings_text)), {});
+            require(written == "theme = \"Lupin\"\n", "the default settings file is written");
+            require(core::config::settings().theme == "Lupin", "SETTINGS");
+            require(!core::kvl_lists::package_catalogue().empty(), "PACKAGE_CATALOGUE");
             // Later changes to the environment do not move the values.
             setenv("XDG_CACHE_HOME", "/elsewhere", 1);
             const fs::path* seen = nullptr;

@@ -4,11 +4,7 @@
 #include "core/utils/stop.hpp"
 #include "log/log.hpp"
 
-// TO WIRE (lead): CONFIG_FILE comes with the start-up values (core/utils/folders.hpp). Once that
-// header is merged, keep the include and the call in settings_file() and drop both guards.
-#if __has_include("core/utils/folders.hpp")
 #include "core/utils/folders.hpp"
-#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -26,13 +22,7 @@ constexpr std::string_view log_target = "kvl_gui::core::config";
 constexpr std::string_view theme_key = "theme";
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-const std::filesystem::path& settings_file() {
-#if __has_include("core/utils/folders.hpp")
-    return utils::config_file();
-#else
-    utils::stop_before_main("The settings file's path is not wired in yet");
-#endif
-}
+const std::filesystem::path& settings_file() { return utils::config_file(); }
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {

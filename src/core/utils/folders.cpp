@@ -1,35 +1,22 @@
 #include "core/utils/folders.hpp"
 
+#include "core/utils/stop.hpp"
 #include "platform/folders.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fmt/format.h>
-#include <string_view>
 #include <system_error>
 
 namespace core::utils {
 
-namespace {
-
-// These stops happen before main, with no logger yet: standard error is the only witness.
-[[noreturn]] void stop(std::string_view message) {
-    fmt::print(stderr, "{}\n", message);
-    std::fflush(stderr);
-    std::abort();
-}
-
-} // namespace
-
 std::filesystem::path setup_kvl_dir(const std::optional<std::filesystem::path>& known_folder) {
     if (!known_folder) {
-        stop("Can't find the user's application data folder");
+        stop_before_main("Can't find the user's application data folder");
     }
     std::filesystem::path folder = *known_folder / "kvl";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        stop(fmt::format("Can't create cache directory: {}", error.message()));
+        stop_before_main(fmt::format("Can't create cache directory: {}", error.message()));
     }
     return folder;
 }

@@ -1,5 +1,7 @@
 #include "core/utils/startup.hpp"
 
+#include "core/config/config.hpp"
+#include "core/kvl_lists/catalogue.hpp"
 #include "core/sync/regexes.hpp"
 #include "core/utils/folders.hpp"
 
@@ -16,8 +18,9 @@ std::atomic<bool> all_built{false};
 void run_startup_sequence() {
     init_config_dir();
     init_cache_dir();
-    // SETTINGS is built here (init_settings); its loader builds CONFIG_FILE on the spot.
-    // PACKAGE_CATALOGUE is built here (core::kvl_lists::init_package_catalogue).
+    // The settings loader needs CONFIG_FILE and builds it on the spot.
+    core::config::init_settings();
+    core::kvl_lists::init_package_catalogue();
     init_config_file();
     core::sync::init_device_line_regex();
     core::sync::init_user_id_regex();
