@@ -4,18 +4,29 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace toolkit {
 namespace {
 
-using namespace widget;
+using toolkit::Alignment;
+using toolkit::Element;
+using toolkit::fill;
+using toolkit::fill_portion;
+using toolkit::Kind;
+using toolkit::Layout;
+using toolkit::Padding;
+using toolkit::Rectangle;
+using toolkit::shrink;
+using toolkit::Size;
+using toolkit::units;
+
+using namespace toolkit::widget;
 
 using E = Element<std::string>;
 using M = std::string;
 
 // Eight pixels a character, lines as high as the text size.
 Layout lay_out(E element, Size window, float default_size = 20.0F) {
-    static const FixedWidthMeasurer measurer(8.0F);
-    return layout(element.node(), window, LayoutContext{measurer, default_size});
+    static const toolkit::FixedWidthMeasurer measurer(8.0F);
+    return toolkit::layout(element.node(), window, toolkit::LayoutContext{measurer, default_size});
 }
 
 TEST(Layout, FillPortionsShareWhatFixedAndShrinkSiblingsLeave) {
@@ -59,7 +70,8 @@ TEST(Layout, ShrinkTakesTheContentsSizeAndFixedSizesAreKept) {
 }
 
 TEST(Layout, PaddingSurroundsTheContent) {
-    const Layout boxed = lay_out(widget::container<M>(text<M>("ab")).padding(10), {500, 500});
+    const Layout boxed =
+        lay_out(toolkit::widget::container<M>(text<M>("ab")).padding(10), {500, 500});
     EXPECT_EQ(boxed.bounds, (Rectangle{0, 0, 36, 40}));
     EXPECT_EQ(boxed.children[0].bounds, (Rectangle{10, 10, 16, 20}));
 
@@ -77,9 +89,12 @@ TEST(Layout, AlignmentPlacesChildrenAcrossAndContentInsideContainers) {
         lay_out(column<M>({text<M>("abcd"), text<M>("a")}).align_items(Alignment::End), {500, 500});
     EXPECT_EQ(end.children[1].bounds.x, 24);
 
-    const Layout centred = lay_out(
-        widget::container<M>(text<M>("abcd")).width(fill()).height(fill()).center_x().center_y(),
-        {100, 60});
+    const Layout centred = lay_out(toolkit::widget::container<M>(text<M>("abcd"))
+                                       .width(fill())
+                                       .height(fill())
+                                       .center_x()
+                                       .center_y(),
+                                   {100, 60});
     EXPECT_EQ(centred.children[0].bounds, (Rectangle{34, 20, 32, 20}));
 }
 
@@ -91,57 +106,62 @@ TEST(Layout, TextWrapsAtBlanksToItsWidthAndAlignsInsideItsBounds) {
 }
 
 TEST(Layout, ButtonsPadTheirContentAndFillWhenAsked) {
-    button::State state;
+    toolkit::button::State state;
     const Layout pressed =
-        lay_out(widget::button<M>(state, text<M>("Apps")).padding(5), {500, 500});
+        lay_out(toolkit::widget::button<M>(state, text<M>("Apps")).padding(5), {500, 500});
     EXPECT_EQ(pressed.bounds, (Rectangle{0, 0, 42, 30}));
     EXPECT_EQ(pressed.children[0].bounds, (Rectangle{5, 5, 32, 20}));
-    const Layout wide =
-        lay_out(widget::button<M>(state, text<M>("Apps")).padding(8).width(fill()), {500, 500});
+    const Layout wide = lay_out(
+        toolkit::widget::button<M>(state, text<M>("Apps")).padding(8).width(fill()), {500, 500});
     EXPECT_EQ(wide.bounds.width, 500);
 }
 
 TEST(Layout, CheckBoxIsItsBoxTheSpacingAndItsLabel) {
-    const Layout ticked =
-        lay_out(widget::checkbox<M>(true, "", [](bool) { return M(); }).box_size(20), {500, 500});
+    const Layout ticked = lay_out(
+        toolkit::widget::checkbox<M>(true, "", [](bool) { return M(); }).box_size(20), {500, 500});
     EXPECT_EQ(ticked.bounds, (Rectangle{0, 0, 35, 20}));
     EXPECT_EQ(ticked.children[0].bounds, (Rectangle{0, 0, 20, 20}));
-    const Layout labelled = lay_out(
-        widget::checkbox<M>(true, "abc", [](bool) { return M(); }).box_size(10), {500, 500});
+    const Layout labelled =
+        lay_out(toolkit::widget::checkbox<M>(true, "abc", [](bool) { return M(); }).box_size(10),
+                {500, 500});
     EXPECT_EQ(labelled.bounds, (Rectangle{0, 0, 10 + 15 + 24, 20}));
     EXPECT_EQ(labelled.children[0].bounds.y, 5);
 }
 
 TEST(Layout, PickListIsAsWideAsItsWidestLabelAndTextInputAsHighAsItsText) {
-    pick_list::State state;
-    const Layout pick = lay_out(widget::pick_list<M>(state, std::vector<M>{"ab", "abcdef"},
-                                                     std::optional<M>("ab"), [](M m) { return m; })
-                                    .padding(5),
-                                {500, 500});
+    toolkit::pick_list::State state;
+    const Layout pick =
+        lay_out(toolkit::widget::pick_list<M>(state, std::vector<M>{"ab", "abcdef"},
+                                              std::optional<M>("ab"), [](M m) { return m; })
+                    .padding(5),
+                {500, 500});
     // Widest label, then room for the arrow (the text size) and the left padding again.
     EXPECT_EQ(pick.bounds, (Rectangle{0, 0, 48 + 20 + 5 + 10, 30}));
 
-    text_input::State input;
-    const Layout field = lay_out(
-        widget::text_input<M>(input, "Search", "", [](M m) { return m; }).padding(5).width(fill()),
-        {300, 500});
+    toolkit::text_input::State input;
+    const Layout field =
+        lay_out(toolkit::widget::text_input<M>(input, "Search", "", [](M m) { return m; })
+                    .padding(5)
+                    .width(fill()),
+                {300, 500});
     EXPECT_EQ(field.bounds, (Rectangle{0, 0, 300, 30}));
     EXPECT_EQ(field.children[0].bounds, (Rectangle{5, 5, 290, 20}));
 }
 
 TEST(Layout, PackageRowShapeGivesNameEightSharesAndActionOne) {
-    button::State row_state;
-    button::State action_state;
+    toolkit::button::State row_state;
+    toolkit::button::State action_state;
     E inner =
-        row<M>({widget::checkbox<M>(false, "", [](bool) { return M(); }).box_size(20),
+        row<M>({toolkit::widget::checkbox<M>(false, "", [](bool) { return M(); }).box_size(20),
                 text<M>("com.android.chrome").width(fill_portion(8)),
-                widget::button<M>(action_state,
-                                  text<M>("Uninstall").horizontal_alignment(Alignment::Center))
+                toolkit::widget::button<M>(
+                    action_state, text<M>("Uninstall").horizontal_alignment(Alignment::Center))
                     .width(fill_portion(1))
                     .padding(5)})
             .align_items(Alignment::Center);
-    E whole = row<M>({widget::button<M>(row_state, std::move(inner)).padding(8).width(fill()),
-                      space<M>(units(15), shrink())});
+    E whole =
+        row<M>({toolkit::widget::button<M>(row_state, std::move(inner)).padding(8).width(fill()),
+                space<M>(units(15), shrink())});
     const Layout laid = lay_out(std::move(whole), {1000, 800});
     const Layout& row_button = laid.children[0];
     EXPECT_EQ(row_button.bounds, (Rectangle{0, 0, 985, 46}));
@@ -155,16 +175,16 @@ TEST(Layout, PackageRowShapeGivesNameEightSharesAndActionOne) {
 }
 
 TEST(Layout, ScrollAreaGivesItsContentUnboundedHeight) {
-    scrollable::State state;
+    toolkit::scrollable::State state;
     std::vector<E> rows;
     for (int i = 0; i < 10; ++i) {
         rows.push_back(text<M>("row"));
     }
     const Layout scrolled =
-        lay_out(widget::scrollable<M>(state, column<M>(std::move(rows))).height(fill()), {100, 50});
+        lay_out(toolkit::widget::scrollable<M>(state, column<M>(std::move(rows))).height(fill()),
+                {100, 50});
     EXPECT_EQ(scrolled.bounds, (Rectangle{0, 0, 24, 50}));
     EXPECT_EQ(scrolled.children[0].bounds.height, 200);
 }
 
 } // namespace
-} // namespace toolkit

@@ -26,6 +26,29 @@ struct Event {
     Point position;
     float delta_y = 0.0F;
     std::string text;
+
+    static Event of(Type type) {
+        Event event;
+        event.type = type;
+        return event;
+    }
+    static Event moved(Point position) {
+        Event event;
+        event.position = position;
+        return event;
+    }
+    static Event pressed() { return of(Type::ButtonPressed); }
+    static Event released() { return of(Type::ButtonReleased); }
+    static Event wheel(float delta_y) {
+        Event event = of(Type::WheelScrolled);
+        event.delta_y = delta_y;
+        return event;
+    }
+    static Event typed(std::string text) {
+        Event event = of(Type::TextTyped);
+        event.text = std::move(text);
+        return event;
+    }
 };
 
 // Where the cursor is when it is over no part of a widget (outside the window, or scrolled out).

@@ -141,21 +141,15 @@ std::vector<std::any> Surface::send(const Event& event) {
 }
 
 std::vector<std::any> Surface::move_to(Point position) {
-    Event moved;
-    moved.type = Event::Type::CursorMoved;
-    moved.position = position;
-    return send(moved);
+    return send(Event::moved(position));
 }
 
 std::vector<std::any> Surface::click(Point position) {
     auto messages = move_to(position);
-    Event event;
-    event.type = Event::Type::ButtonPressed;
-    for (auto& message : send(event)) {
+    for (auto& message : send(Event::pressed())) {
         messages.push_back(std::move(message));
     }
-    event.type = Event::Type::ButtonReleased;
-    for (auto& message : send(event)) {
+    for (auto& message : send(Event::released())) {
         messages.push_back(std::move(message));
     }
     return messages;
@@ -189,10 +183,7 @@ std::vector<std::any> Surface::choose(const Widget& pick_list, std::string_view 
 
 std::vector<std::any> Surface::type(const Widget& input, std::string_view text) {
     auto messages = press(input);
-    Event typed;
-    typed.type = Event::Type::TextTyped;
-    typed.text = std::string(text);
-    for (auto& message : send(typed)) {
+    for (auto& message : send(Event::typed(std::string(text)))) {
         messages.push_back(std::move(message));
     }
     return messages;
@@ -200,9 +191,7 @@ std::vector<std::any> Surface::type(const Widget& input, std::string_view text) 
 
 std::vector<std::any> Surface::submit(const Widget& input) {
     auto messages = press(input);
-    Event submitted;
-    submitted.type = Event::Type::Submitted;
-    for (auto& message : send(submitted)) {
+    for (auto& message : send(Event::of(Event::Type::Submitted))) {
         messages.push_back(std::move(message));
     }
     return messages;
@@ -210,10 +199,7 @@ std::vector<std::any> Surface::submit(const Widget& input) {
 
 std::vector<std::any> Surface::scroll(const Widget& widget, float pixels) {
     auto messages = move_to(visible_center(widget));
-    Event wheel;
-    wheel.type = Event::Type::WheelScrolled;
-    wheel.delta_y = -pixels;
-    for (auto& message : send(wheel)) {
+    for (auto& message : send(Event::wheel(-pixels))) {
         messages.push_back(std::move(message));
     }
     return messages;
