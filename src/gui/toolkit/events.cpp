@@ -250,9 +250,8 @@ std::vector<std::any> handle_menu(Menu& menu, const Event& event, Point cursor) 
 
 } // namespace
 
-std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Layout& layout) {
-    const Rectangle& bounds = layout.bounds;
-    const float content = layout.children.front().bounds.height;
+std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Rectangle& bounds,
+                                   float content) {
     if (content <= bounds.height || bounds.height <= 0.0F) {
         return std::nullopt;
     }

@@ -59,7 +59,11 @@ struct Scrollbar {
     Rectangle rail;
     Rectangle scroller;
 };
-std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Layout& layout);
+std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Rectangle& bounds,
+                                   float content_height);
+inline std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Layout& layout) {
+    return scrollbar(data, layout.bounds, layout.children.front().bounds.height);
+}
 float max_scroll_offset(const Layout& layout);
 
 // The open menu of a pick list: its place on screen, one entry below the other.
