@@ -100,11 +100,11 @@ TEST_F(Drawing, AScrollAreaDrawsOnlyTheRowsOnScreenAndStaysFastWithFiveThousand)
 
     auto many = rows_view(states, scroll, 5'000);
     const toolkit::Layout layout = lay_out(many, window);
+    EXPECT_EQ(draw(many, layout, window), few_vertices);
     const auto start = std::chrono::steady_clock::now();
-    const int many_vertices = draw(many, layout, window);
+    draw(many, layout, window);
     const auto frame = std::chrono::steady_clock::now() - start;
 
-    EXPECT_EQ(many_vertices, few_vertices);
     scroll.offset = 100'000;
     EXPECT_GT(draw(many, layout, window), 0);
     // A frame redraws the laid-out list; even unoptimised it stays well under a frame's time.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <tuple>
 
 namespace toolkit {
 namespace {
@@ -124,7 +125,13 @@ private:
     bool hovered(const Rectangle& bounds) const { return bounds.contains(context_.cursor); }
 
     void children(Node& node, const Layout& layout, float scrolled, const Color& text_color) {
-        for (std::size_t i = 0; i < node.children.size(); ++i) {
+        std::size_t first = 0;
+        std::size_t last = node.children.size();
+        if (node.kind == Kind::Column) {
+            const ImVec4 area = clip();
+            std::tie(first, last) = children_between(layout, scrolled, area.y, area.w);
+        }
+        for (std::size_t i = first; i < last; ++i) {
             this->node(node.children[i], layout.children[i], scrolled, text_color);
         }
     }

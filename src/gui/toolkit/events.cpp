@@ -1,6 +1,7 @@
 #include "gui/toolkit/events.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace toolkit {
 namespace {
@@ -191,7 +192,12 @@ struct MenuSearch {
             const float inner = node.kind == Kind::Scrollable
                                     ? scrolled + node.as<ScrollableData>().state->offset
                                     : scrolled;
-            for (std::size_t i = 0; i < node.children.size() && !found; ++i) {
+            // A menu whose pick list is scrolled out of sight waits until it is back.
+            auto [first, last] = std::pair<std::size_t, std::size_t>{0, node.children.size()};
+            if (node.kind == Kind::Column) {
+                std::tie(first, last) = children_between(layout, scrolled, 0.0F, viewport.height);
+            }
+            for (std::size_t i = first; i < last && !found; ++i) {
                 found = find(node.children[i], layout.children[i], inner, mappers);
             }
         }
@@ -249,6 +255,19 @@ std::vector<std::any> handle_menu(Menu& menu, const Event& event, Point cursor) 
 }
 
 } // namespace
+
+std::pair<std::size_t, std::size_t> children_between(const Layout& column, float scrolled,
+                                                     float top, float bottom) {
+    const auto& laid = column.children;
+    const auto first = std::partition_point(laid.begin(), laid.end(), [&](const Layout& child) {
+        return child.bounds.bottom() - scrolled < top;
+    });
+    const auto last = std::partition_point(first, laid.end(), [&](const Layout& child) {
+        return child.bounds.y - scrolled <= bottom;
+    });
+    return {static_cast<std::size_t>(first - laid.begin()),
+            static_cast<std::size_t>(last - laid.begin())};
+}
 
 std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Rectangle& bounds,
                                    float content) {
