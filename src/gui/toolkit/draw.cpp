@@ -162,7 +162,7 @@ private:
         auto& data = node.as<ButtonData>();
         const auto sheet = data.sheet ? data.sheet : std::make_shared<button::StyleSheet>();
         button::Look look;
-        if (!data.on_press) {
+        if (!data.on_press.has_value()) {
             look = sheet->disabled();
         } else if (hovered(bounds)) {
             look = data.state->is_pressed ? sheet->pressed() : sheet->hovered();
@@ -298,9 +298,9 @@ private:
             state.shown_value = data.value;
         }
         state.is_focused = ImGui::IsItemActive();
-        if (state.is_focused && data.on_submit &&
+        if (state.is_focused && data.on_submit.has_value() &&
             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
-            frame_.messages.push_back(*data.on_submit);
+            frame_.messages.push_back(data.on_submit);
         }
         frame_.text_input_active = frame_.text_input_active || state.is_focused;
         ImGui::SetWindowFontScale(1.0F);

@@ -70,7 +70,7 @@ private:
             return Status::Captured;
         }
         auto& data = node.as<ButtonData>();
-        if (!data.on_press) {
+        if (!data.on_press.has_value()) {
             return Status::Ignored;
         }
         if (is_press(event_) && layout.bounds.contains(cursor)) {
@@ -80,7 +80,7 @@ private:
         if (is_release(event_) && data.state->is_pressed) {
             data.state->is_pressed = false;
             if (layout.bounds.contains(cursor)) {
-                out_.push_back(*data.on_press);
+                out_.push_back(data.on_press);
             }
             return Status::Captured;
         }
@@ -165,8 +165,8 @@ private:
             out_.push_back(data.on_change(data.value + event_.text));
             return Status::Captured;
         }
-        if (event_.type == Event::Type::Submitted && data.on_submit) {
-            out_.push_back(*data.on_submit);
+        if (event_.type == Event::Type::Submitted && data.on_submit.has_value()) {
+            out_.push_back(data.on_submit);
             return Status::Captured;
         }
         return Status::Ignored;
