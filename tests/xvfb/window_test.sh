@@ -11,14 +11,25 @@ pressed="$out/pressed.txt"
 rm -f "$pressed" "$out/window.png"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The id of the mapped window titled "Korvale". SDL may create and drop a window of that title
+# while it probes the renderer, so only a window that is still viewable counts.
+wait_for_window() {
+    local id
+    for _ in $(seq 1 200); do
+        for id in $(xdotool search --onlyvisible --name '^Korvale$' 2>/dev/null || true); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.05
+    done
+    return 1
+}
+
 KVL_TEST_PRESSED_FILE="$pressed" "$app" >"$out/app.log" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 1 200); do
-    window="$(xdotool search --name '^Korvale$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.05
-done
+window="$(wait_for_window || true)"
 [ -n "$window" ] || { kill "$pid" 2>/dev/null; fail "no window titled Korvale"; }
 
 geometry="$(xwininfo -id "$window")"
@@ -48,12 +59,7 @@ wait "$pid" || status=$?
 # "gl" in any case chooses OpenGL, which draws here.
 KVL_BACKEND=Gl KVL_TEST_PRESSED_FILE="$pressed" timeout 20 "$app" >"$out/gl.log" 2>&1 &
 pid=$!
-window=""
-for _ in $(seq 1 200); do
-    window="$(xdotool search --name '^Korvale$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.05
-done
+window="$(wait_for_window || true)"
 [ -n "$window" ] || fail "no window with KVL_BACKEND=Gl"
 sleep 0.5
 xdotool mousemove --window "$window" 170 70 click 1
