@@ -2,12 +2,12 @@
 
 #include "core/utils/replace_file.hpp"
 #include "core/utils/stop.hpp"
+#include "core/utils/unicode_text.hpp"
 #include "log/log.hpp"
 
 #include "core/utils/folders.hpp"
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <optional>
@@ -43,45 +43,6 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
         }
         content.append(buffer, static_cast<std::size_t>(count));
     }
-}
-
-bool is_utf8(std::string_view text) {
-    std::size_t index = 0;
-    while (index < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[index]);
-        if (lead < 0x80) {
-            ++index;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t code_point = 0;
-        std::uint32_t smallest = 0;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, code_point = lead & 0x1FU, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code_point = lead & 0x0FU, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code_point = lead & 0x07U, smallest = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - index < length) {
-            return false;
-        }
-        for (std::size_t offset = 1; offset < length; ++offset) {
-            const auto next = static_cast<unsigned char>(text[index + offset]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code_point = (code_point << 6) | (next & 0x3FU);
-        }
-        if (code_point < smallest || code_point > 0x10FFFF ||
-            (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-            return false;
-        }
-        index += length;
-    }
-    return true;
 }
 
 std::string basic_string(std::string_view text) {
@@ -233,7 +194,7 @@ tl::expected<Config, std::string> read_config_toml(std::string_view text) {
 
 Config Config::load_configuration_file(const std::filesystem::path& config_file) {
     const std::optional<std::string> content = read_whole_file(config_file);
-    if (!content || !is_utf8(*content)) {
+    if (!content || !utils::is_valid_utf8(*content)) {
         Config defaults;
         if (auto written = write_config_file(settings_to_toml(defaults), config_file); !written) {
             utils::stop_before_main(

@@ -88,6 +88,17 @@ locale_t utf8_locale() {
 
 } // namespace
 
+bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Decoded decoded = decode_one(bytes, at);
+        if (!decoded.valid) {
+            return false;
+        }
+        at += decoded.length;
+    }
+    return true;
+}
+
 std::string decode_utf8_lossy(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());

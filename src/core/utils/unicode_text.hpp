@@ -5,6 +5,9 @@
 
 namespace core::utils {
 
+// Whether the bytes are well-formed UTF-8.
+bool is_valid_utf8(std::string_view bytes);
+
 // The bytes as UTF-8 text; every ill-formed sequence becomes one U+FFFD per maximal subpart, as
 // the Unicode standard recommends.
 std::string decode_utf8_lossy(std::string_view bytes);
