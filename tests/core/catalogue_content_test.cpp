@@ -1,9 +1,8 @@
 // Checks of the catalogue that ships with the program, read through the program's own reader.
 #include "core/kvl_lists/catalogue.hpp"
 #include "core/kvl_lists/catalogue_text.hpp"
+#include "core/sync/actions.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -35,9 +34,8 @@ TEST(ShippedCatalogue, HoldsEveryIdOnceWithRealNamesListsAndLevels) {
     for (const auto& [id, package] : catalogue) {
         EXPECT_EQ(id, package.id);
         EXPECT_FALSE(id.empty());
-        EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '.' || c == '_';
-        })) << id;
+        // Names that the action builder would refuse could never be acted on.
+        EXPECT_TRUE(core::sync::is_valid_package_name(id)) << id;
         EXPECT_NE(package.list, KvlList::All) << id;
         EXPECT_NE(package.list, KvlList::Unlisted) << id;
         EXPECT_NE(package.removal, Removal::All) << id;
