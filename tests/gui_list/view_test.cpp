@@ -3,6 +3,7 @@
 #include "list_page.hpp"
 #include "log/log.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace list_test {
@@ -122,6 +123,8 @@ TEST_F(RowWidget, TheNameTakesEightSharesAndTheButtonOne) {
     const float name = driver.bounds(driver.find(Kind::Text, "com.example.app")).width;
     const float action = driver.bounds(action_button(driver)).width;
     EXPECT_NEAR(name / action, 8.0F, 0.1F);
+    // The list places rows by this height at the window's text size.
+    EXPECT_FLOAT_EQ(driver.bounds(Widget{{}, Kind::Row}).height, row_widget::height(17.0F));
     // The row button fills the window but for the 15 units of the spacer after it.
     EXPECT_FLOAT_EQ(driver.bounds(driver.find_all(Kind::Button).front()).width, window.width - 15);
 }
@@ -248,6 +251,35 @@ TEST_F(PageView, TheListTakesSixEighthsAndTheDescriptionTwo) {
     // The search box and the spacer share the free width of the top row.
     const auto search = driver.bounds(driver.find_all(Kind::TextInput).front());
     EXPECT_GT(search.width, 100.0F);
+}
+
+TEST(PageWindow, OnlyTheRowsOnScreenAreBuiltAndTheListScrollsOverAllOfThem) {
+    Page page;
+    std::vector<gui::PackageRow> rows;
+    for (int i = 0; i < 1000; ++i) {
+        rows.push_back(make_row(fmt::format("com.pkg{:04}", i), PackageState::Enabled));
+    }
+    page.load({rows});
+    const auto draw = [&] {
+        return Driver<Message>(page.view.view(page.settings, page.device, palette), window);
+    };
+    auto driver = draw();
+    const Widget list = driver.find_all(Kind::Scrollable).front();
+    Widget column = list;
+    column.path.push_back(0);
+    const float pitch = row_widget::height(17.0F) + 6.0F;
+    EXPECT_FLOAT_EQ(driver.bounds(column).height, 1000 * pitch - 6.0F);
+    EXPECT_LT(driver.find_all(Kind::Checkbox).size(), 100U);
+
+    driver.scroll(list, 500 * pitch + 10.0F);
+    driver = draw();
+    const auto top = driver.visible_bounds(list);
+    driver.click({top.x + 300.0F, top.y + 20.0F});
+    EXPECT_THAT(driver.messages(), ElementsAre(Message(List{500, row_widget::PackagePressed{}})));
+    EXPECT_FLOAT_EQ(draw().bounds(column).height, 1000 * pitch - 6.0F);
+
+    driver.scroll(list, 1e6F); // to the very end: the last row is built
+    EXPECT_NO_THROW(draw().find(Kind::Text, "com.pkg0999"));
 }
 
 } // namespace
