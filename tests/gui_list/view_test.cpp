@@ -280,6 +280,12 @@ TEST(PageWindow, OnlyTheRowsOnScreenAreBuiltAndTheListScrollsOverAllOfThem) {
 
     driver.scroll(list, 1e6F); // to the very end: the last row is built
     EXPECT_NO_THROW(draw().find(Kind::Text, "com.pkg0999"));
+
+    // A search that leaves fewer rows than were scrolled past shows them all.
+    page.settle(SearchInputChanged{"com.pkg000"});
+    driver = draw();
+    EXPECT_EQ(driver.find_all(Kind::Checkbox).size(), 10U);
+    EXPECT_NO_THROW(driver.find(Kind::Text, "com.pkg0000"));
 }
 
 } // namespace

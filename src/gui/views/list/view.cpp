@@ -87,10 +87,12 @@ Element<Message> shown_rows(ListView& list_view, const PhoneSettings& settings,
         auto& rows = list_view.rows_by_user[user];
         const auto& visible = list_view.visible_rows;
         const float offset = std::max(list_view.package_list_scroll_state.offset, 0.0F);
+        const auto screenful = static_cast<std::size_t>(tallest_list / row_pitch) + 2;
+        // An offset past the end (the list just got shorter) shows the end of the list.
         const std::size_t first =
-            std::min(visible.size(), static_cast<std::size_t>(offset / row_pitch));
-        const std::size_t last = std::min(
-            visible.size(), first + static_cast<std::size_t>(tallest_list / row_pitch) + 2);
+            std::min(static_cast<std::size_t>(offset / row_pitch),
+                     visible.size() > screenful ? visible.size() - screenful : 0);
+        const std::size_t last = std::min(visible.size(), first + screenful);
         const auto gap = [](std::size_t count) {
             return widget::space<Message>(
                 shrink(), units(static_cast<float>(count) * row_pitch - row_spacing));
