@@ -66,6 +66,7 @@ public:
     std::vector<std::any> send(const Event& event);
 
 private:
+    Layout lay_out();
     Point visible_center(const Widget& widget) const;
 
     Node root_;
