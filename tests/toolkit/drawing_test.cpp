@@ -111,4 +111,21 @@ TEST_F(Drawing, AScrollAreaDrawsOnlyTheRowsOnScreenAndStaysFastWithFiveThousand)
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(frame).count(), 8);
 }
 
+TEST_F(Drawing, ALazyColumnDrawsTheRowsItHoldsWhateverItsCount) {
+    toolkit::scrollable::State scroll;
+    const auto list = [&](std::size_t count) {
+        return lazy_column<M>(
+                   scroll, count, 30.0F, 6.0F,
+                   [](std::size_t i) { return text<M>("com.example.package" + std::to_string(i)); })
+            .height(fill());
+    };
+    const toolkit::Size window{1050, 800};
+    scroll.offset = 3'000;
+    auto few = list(200);
+    const int few_vertices = draw(few, lay_out(few, window), window);
+    EXPECT_GT(few_vertices, 0);
+    auto many = list(5'000);
+    EXPECT_EQ(draw(many, lay_out(many, window), window), few_vertices);
+}
+
 } // namespace

@@ -77,6 +77,10 @@ public:
                  handle_event(tree_, layout_, event, cursor_, viewport_, default_text_size_)) {
                 queue_.push_back(std::any_cast<Message>(std::move(message)));
             }
+            // The next event must meet the rows that a scroll brought into view.
+            if (needs_relayout(tree_, layout_)) {
+                relayout();
+            }
         }
         events_.clear();
         if (queue_.empty()) {

@@ -44,6 +44,13 @@ void box(ImDrawList* list, const Rectangle& r, std::optional<Color> background, 
     }
 }
 
+// A widget without a style sheet of its own draws with the kind's defaults; they are made once,
+// not once a frame.
+template <class Sheet> const Sheet& sheet_or_default(const std::shared_ptr<const Sheet>& sheet) {
+    static const Sheet defaults;
+    return sheet ? *sheet : defaults;
+}
+
 class Painter {
 public:
     Painter(const DrawContext& context, Frame& frame)
@@ -94,8 +101,8 @@ public:
             return;
         }
         const auto& data = open->node->as<PickListData>();
-        const auto sheet = data.sheet ? data.sheet : std::make_shared<pick_list::StyleSheet>();
-        const pick_list::MenuLook look = sheet->menu();
+        const auto& sheet = sheet_or_default(data.sheet);
+        const pick_list::MenuLook look = sheet.menu();
         ImDrawList* list = ImGui::GetForegroundDrawList();
         box(list, open->bounds, look.background, 0.0F, look.border_width, look.border_color);
         const float size = data.text_size.value_or(context_.default_text_size);
@@ -127,7 +134,7 @@ private:
     void children(Node& node, const Layout& layout, float scrolled, const Color& text_color) {
         std::size_t first = 0;
         std::size_t last = node.children.size();
-        if (node.kind == Kind::Column) {
+        if (node.kind == Kind::Column || node.kind == Kind::LazyColumn) {
             const ImVec4 area = clip();
             std::tie(first, last) = children_between(layout, scrolled, area.y, area.w);
         }
@@ -160,14 +167,14 @@ private:
 
     void button(Node& node, const Layout& layout, const Rectangle& bounds, float scrolled) {
         auto& data = node.as<ButtonData>();
-        const auto sheet = data.sheet ? data.sheet : std::make_shared<button::StyleSheet>();
+        const auto& sheet = sheet_or_default(data.sheet);
         button::Look look;
         if (!data.on_press.has_value()) {
-            look = sheet->disabled();
+            look = sheet.disabled();
         } else if (hovered(bounds)) {
-            look = data.state->is_pressed ? sheet->pressed() : sheet->hovered();
+            look = data.state->is_pressed ? sheet.pressed() : sheet.hovered();
         } else {
-            look = sheet->active();
+            look = sheet.active();
         }
         if (look.shadow_offset.x != 0.0F || look.shadow_offset.y != 0.0F) {
             Rectangle shadow = bounds;
@@ -196,9 +203,9 @@ private:
 
     void checkbox(const CheckboxData& data, const Layout& layout, const Rectangle& bounds,
                   float scrolled, const Color& inherited) {
-        const auto sheet = data.sheet ? data.sheet : std::make_shared<checkbox::StyleSheet>();
+        const auto& sheet = sheet_or_default(data.sheet);
         const checkbox::Look look =
-            hovered(bounds) ? sheet->hovered(data.is_checked) : sheet->active(data.is_checked);
+            hovered(bounds) ? sheet.hovered(data.is_checked) : sheet.active(data.is_checked);
         const Rectangle square = shifted(layout.children[0].bounds, scrolled);
         box(list_, square, look.background, look.border_radius, look.border_width,
             look.border_color);
@@ -218,8 +225,8 @@ private:
 
     void pick_list(Node& node, const Rectangle& bounds) {
         const auto& data = node.as<PickListData>();
-        const auto sheet = data.sheet ? data.sheet : std::make_shared<pick_list::StyleSheet>();
-        const pick_list::Look look = hovered(bounds) ? sheet->hovered() : sheet->active();
+        const auto& sheet = sheet_or_default(data.sheet);
+        const pick_list::Look look = hovered(bounds) ? sheet.hovered() : sheet.active();
         box(list_, bounds, look.background, look.border_radius, look.border_width,
             look.border_color);
         const float size = data.text_size.value_or(context_.default_text_size);
@@ -247,10 +254,10 @@ private:
         list_->PopClipRect();
 
         if (auto bar = scrollbar(data, bounds, layout.children.front().bounds.height)) {
-            const auto sheet = data.sheet ? data.sheet : std::make_shared<scrollable::StyleSheet>();
-            const scrollable::Look look = data.state->grabbed_at ? sheet->dragging()
-                                          : hovered(bounds)      ? sheet->hovered()
-                                                                 : sheet->active();
+            const auto& sheet = sheet_or_default(data.sheet);
+            const scrollable::Look look = data.state->grabbed_at ? sheet.dragging()
+                                          : hovered(bounds)      ? sheet.hovered()
+                                                                 : sheet.active();
             box(list_, bar->rail, look.background, look.border_radius, look.border_width,
                 look.border_color);
             box(list_, bar->scroller, look.scroller.color, look.scroller.border_radius,
@@ -261,7 +268,7 @@ private:
     void text_input(TextInputData& data, const Layout& layout, const Rectangle& bounds,
                     float scrolled) {
         auto& state = *data.state;
-        const auto sheet = data.sheet ? data.sheet : std::make_shared<text_input::StyleSheet>();
+        const auto& sheet = sheet_or_default(data.sheet);
         ImGui::PushID(&state);
         const ImGuiID id = ImGui::GetID("##input");
         // The model is the truth: when it changed the text while the input is being edited,
@@ -270,9 +277,9 @@ private:
             ImGui::ClearActiveID();
         }
         const bool focused = ImGui::GetActiveID() == id;
-        const text_input::Look look = focused           ? sheet->focused()
-                                      : hovered(bounds) ? sheet->hovered()
-                                                        : sheet->active();
+        const text_input::Look look = focused           ? sheet.focused()
+                                      : hovered(bounds) ? sheet.hovered()
+                                                        : sheet.active();
         box(list_, bounds, look.background, look.border_radius, look.border_width,
             look.border_color);
 
@@ -281,9 +288,9 @@ private:
         ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
         ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, IM_COL32(0, 0, 0, 0));
         ImGui::PushStyleColor(ImGuiCol_FrameBgActive, IM_COL32(0, 0, 0, 0));
-        ImGui::PushStyleColor(ImGuiCol_Text, color(sheet->value_color()));
-        ImGui::PushStyleColor(ImGuiCol_TextDisabled, color(sheet->placeholder_color()));
-        ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, color(sheet->selection_color()));
+        ImGui::PushStyleColor(ImGuiCol_Text, color(sheet.value_color()));
+        ImGui::PushStyleColor(ImGuiCol_TextDisabled, color(sheet.placeholder_color()));
+        ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, color(sheet.selection_color()));
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                             {0.0F, std::max(0.0F, (inner.height - size) / 2.0F)});
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0F);

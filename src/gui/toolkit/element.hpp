@@ -2,7 +2,9 @@
 
 #include "gui/toolkit/node.hpp"
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,61 +21,74 @@ template <class Message> class Element {
 public:
     using MessageType = Message;
 
-    static Element from_node(Node node) { return Element(std::move(node)); }
+    static Element from_node(Node node) { return Element(std::make_unique<Node>(std::move(node))); }
 
-    const Node& node() const& { return node_; }
-    Node& node() & { return node_; }
-    Node into_node() && { return std::move(node_); }
+    // The node lives on the heap so that the builders, which pass the element along by value at
+    // every call, move a pointer rather than the node.
+    Element(const Element& other) : node_(std::make_unique<Node>(*other.node_)) {}
+    Element& operator=(const Element& other) {
+        node_ = std::make_unique<Node>(*other.node_);
+        return *this;
+    }
+    Element(Element&&) noexcept = default;
+    Element& operator=(Element&&) noexcept = default;
+    ~Element() = default;
+
+    const Node& node() const& { return *node_; }
+    Node& node() & { return *node_; }
+    Node into_node() && { return std::move(*node_); }
 
     // Turns every message of this subtree into an outer message.
     template <class F> auto map(F f) && {
         using Outer = std::invoke_result_t<F, Message>;
-        add_mapper(node_, [f = std::move(f)](std::any message) -> std::any {
+        add_mapper(*node_, [f = std::move(f)](std::any message) -> std::any {
             return std::any(f(std::any_cast<Message>(std::move(message))));
         });
-        return Element<Outer>::from_node(std::move(node_));
+        return Element<Outer>(std::move(node_));
     }
 
-    Element width(Length length) && { return set(node_.width, length); }
-    Element height(Length length) && { return set(node_.height, length); }
-    Element max_width(float value) && { return set(node_.max_width, value); }
-    Element max_height(float value) && { return set(node_.max_height, value); }
-    Element padding(Padding value) && { return set(node_.padding, value); }
-    Element spacing(float value) && { return set(node_.spacing, value); }
-    Element align_items(Alignment value) && { return set(node_.align_items, value); }
+    Element width(Length length) && { return set(node_->width, length); }
+    Element height(Length length) && { return set(node_->height, length); }
+    Element max_width(float value) && { return set(node_->max_width, value); }
+    Element max_height(float value) && { return set(node_->max_height, value); }
+    Element padding(Padding value) && { return set(node_->padding, value); }
+    Element spacing(float value) && { return set(node_->spacing, value); }
+    Element align_items(Alignment value) && { return set(node_->align_items, value); }
 
     // Containers: where the content sits inside.
-    Element align_x(Alignment value) && { return set(node_.as<ContainerData>().horizontal, value); }
-    Element align_y(Alignment value) && { return set(node_.as<ContainerData>().vertical, value); }
+    Element align_x(Alignment value) && {
+        return set(node_->as<ContainerData>().horizontal, value);
+    }
+    Element align_y(Alignment value) && { return set(node_->as<ContainerData>().vertical, value); }
     Element center_x() && { return std::move(*this).align_x(Alignment::Center); }
     Element center_y() && { return std::move(*this).align_y(Alignment::Center); }
 
     // Texts, text inputs, check boxes and pick lists: the text size.
     Element size(float value) && {
-        if (auto* text = std::get_if<TextData>(&node_.data)) {
+        if (auto* text = std::get_if<TextData>(&node_->data)) {
             text->size = value;
-        } else if (auto* input = std::get_if<TextInputData>(&node_.data)) {
+        } else if (auto* input = std::get_if<TextInputData>(&node_->data)) {
             input->size = value;
-        } else if (auto* box = std::get_if<CheckboxData>(&node_.data)) {
+        } else if (auto* box = std::get_if<CheckboxData>(&node_->data)) {
             box->text_size = value;
         } else {
-            node_.as<PickListData>().text_size = value;
+            node_->as<PickListData>().text_size = value;
         }
         return std::move(*this);
     }
     // Texts: alignment of the text inside its own bounds, and its colour.
     Element horizontal_alignment(Alignment value) && {
-        return set(node_.as<TextData>().horizontal, value);
+        return set(node_->as<TextData>().horizontal, value);
     }
     Element vertical_alignment(Alignment value) && {
-        return set(node_.as<TextData>().vertical, value);
+        return set(node_->as<TextData>().vertical, value);
     }
-    Element color(Color value) && { return set(node_.as<TextData>().color, value); }
+    Element color(Color value) && { return set(node_->as<TextData>().color, value); }
 
     // Buttons: without a message a button is disabled; it draws its disabled look and lets
     // clicks through to what lies under it.
     Element on_press(std::optional<Message> message) && {
-        auto& data = node_.as<ButtonData>();
+        auto& data = node_->as<ButtonData>();
         data.on_press.reset();
         if (message) {
             data.on_press = std::move(*message);
@@ -81,14 +96,14 @@ public:
         return std::move(*this);
     }
     // Check boxes: the side of the box.
-    Element box_size(float value) && { return set(node_.as<CheckboxData>().box_size, value); }
+    Element box_size(float value) && { return set(node_->as<CheckboxData>().box_size, value); }
     // Pick lists: what the control shows while nothing is selected.
     Element placeholder(std::string text) && {
-        return set(node_.as<PickListData>().placeholder, std::move(text));
+        return set(node_->as<PickListData>().placeholder, std::move(text));
     }
     // Text inputs: the message on Enter.
     Element on_submit(Message message) && {
-        node_.as<TextInputData>().on_submit = std::move(message);
+        node_->as<TextInputData>().on_submit = std::move(message);
         return std::move(*this);
     }
 
@@ -96,31 +111,32 @@ public:
     template <class Sheet> Element style(Sheet sheet) && {
         auto shared = std::make_shared<const Sheet>(std::move(sheet));
         if constexpr (std::is_base_of_v<button::StyleSheet, Sheet>) {
-            node_.as<ButtonData>().sheet = shared;
+            node_->as<ButtonData>().sheet = shared;
         } else if constexpr (std::is_base_of_v<checkbox::StyleSheet, Sheet>) {
-            node_.as<CheckboxData>().sheet = shared;
+            node_->as<CheckboxData>().sheet = shared;
         } else if constexpr (std::is_base_of_v<pick_list::StyleSheet, Sheet>) {
-            node_.as<PickListData>().sheet = shared;
+            node_->as<PickListData>().sheet = shared;
         } else if constexpr (std::is_base_of_v<scrollable::StyleSheet, Sheet>) {
-            node_.as<ScrollableData>().sheet = shared;
+            node_->as<ScrollableData>().sheet = shared;
         } else if constexpr (std::is_base_of_v<text_input::StyleSheet, Sheet>) {
-            node_.as<TextInputData>().sheet = shared;
+            node_->as<TextInputData>().sheet = shared;
         } else {
             static_assert(std::is_base_of_v<container::StyleSheet, Sheet>, "not a style sheet");
-            node_.as<ContainerData>().sheet = shared;
+            node_->as<ContainerData>().sheet = shared;
         }
         return std::move(*this);
     }
 
 private:
-    explicit Element(Node node) : node_(std::move(node)) {}
+    template <class> friend class Element;
+    explicit Element(std::unique_ptr<Node> node) : node_(std::move(node)) {}
 
     template <class Field, class Value> Element set(Field& field, Value&& value) {
         field = std::forward<Value>(value);
         return std::move(*this);
     }
 
-    Node node_;
+    std::unique_ptr<Node> node_;
 };
 
 namespace detail {
@@ -131,7 +147,22 @@ inline Node leaf(Kind kind, auto data) {
     return node;
 }
 
-template <class Message> std::vector<Node> nodes(std::vector<Element<Message>> elements) {
+// The children of a row or column written as a braced list. A std::initializer_list would copy
+// every child, and with it its whole subtree, at each level of nesting; this moves them.
+template <class Message> struct Children {
+    template <class... Elements>
+    requires(std::same_as<std::remove_cvref_t<Elements>, Element<Message>>&&...)
+        Children(Elements&&... elements) { // NOLINT: stands for the braced list
+        nodes.reserve(sizeof...(Elements));
+        (nodes.push_back(Element<Message>(std::forward<Elements>(elements)).into_node()), ...);
+    }
+    explicit Children(std::vector<Node> laid_in_order) : nodes(std::move(laid_in_order)) {}
+
+    std::vector<Node> nodes;
+};
+
+template <class Message, class Allocator>
+std::vector<Node> nodes(std::vector<Element<Message>, Allocator> elements) {
     std::vector<Node> result;
     result.reserve(elements.size());
     for (auto& element : elements) {
@@ -167,16 +198,28 @@ template <class Message> Element<Message> space(Length width, Length height) {
     return Element<Message>::from_node(std::move(node));
 }
 
-template <class Message> Element<Message> column(std::vector<Element<Message>> children) {
+// Children one below the other: `column<M>({a, b})` or `column(std::move(elements))`.
+template <class Message> Element<Message> column(detail::Children<Message> children) {
     Node node = detail::leaf(Kind::Column, std::monostate{});
-    node.children = detail::nodes(std::move(children));
+    node.children = std::move(children.nodes);
     return Element<Message>::from_node(std::move(node));
 }
+// The allocator is there to be deduced: a braced list cannot deduce it, so it takes the
+// overload above.
+template <class Message, class Allocator>
+Element<Message> column(std::vector<Element<Message>, Allocator> children) {
+    return column<Message>(detail::Children<Message>{detail::nodes(std::move(children))});
+}
 
-template <class Message> Element<Message> row(std::vector<Element<Message>> children) {
+// Children side by side: `row<M>({a, b})` or `row(std::move(elements))`.
+template <class Message> Element<Message> row(detail::Children<Message> children) {
     Node node = detail::leaf(Kind::Row, std::monostate{});
-    node.children = detail::nodes(std::move(children));
+    node.children = std::move(children.nodes);
     return Element<Message>::from_node(std::move(node));
+}
+template <class Message, class Allocator>
+Element<Message> row(std::vector<Element<Message>, Allocator> children) {
+    return row<Message>(detail::Children<Message>{detail::nodes(std::move(children))});
 }
 
 template <class Message> Element<Message> container(Element<Message> content) {
@@ -255,6 +298,28 @@ Element<Message> scrollable(toolkit::scrollable::State& state, Element<Message> 
     Node node = detail::leaf(Kind::Scrollable, std::move(data));
     node.children.push_back(std::move(content).into_node());
     return Element<Message>::from_node(std::move(node));
+}
+
+// A scroll area over a column of `count` rows, each `row_height` high and `spacing` below the
+// one before: it builds, with `build_row(index)`, only the rows that show at its offset, so
+// neither building the view nor laying it out grows with `count`. Scroll bar, look (a
+// scrollable style sheet), width and height as for `scrollable`. `build_row` runs again while
+// the tree lives, whenever a scroll shows other rows: it must refer only to what outlives the
+// tree (the application's state, or values it holds), as the states that the rows borrow do.
+template <class Message, class F>
+requires std::convertible_to<std::invoke_result_t<F&, std::size_t>, Element<Message>>
+    Element<Message> lazy_column(toolkit::scrollable::State& state, std::size_t count,
+                                 float row_height, float spacing, F build_row) {
+    LazyColumnData data;
+    data.count = count;
+    // Rows of no height would leave no way to tell which rows show.
+    data.row_height = std::max(1.0F, row_height);
+    data.build_row = [f = std::move(build_row)](std::size_t index) {
+        return Element<Message>(f(index)).into_node();
+    };
+    Node content = detail::leaf(Kind::LazyColumn, std::move(data));
+    content.spacing = std::max(0.0F, spacing);
+    return scrollable<Message>(state, Element<Message>::from_node(std::move(content)));
 }
 
 } // namespace widget

@@ -194,7 +194,7 @@ struct MenuSearch {
                                     : scrolled;
             // A menu whose pick list is scrolled out of sight waits until it is back.
             auto [first, last] = std::pair<std::size_t, std::size_t>{0, node.children.size()};
-            if (node.kind == Kind::Column) {
+            if (node.kind == Kind::Column || node.kind == Kind::LazyColumn) {
                 std::tie(first, last) = children_between(layout, scrolled, 0.0F, viewport.height);
             }
             for (std::size_t i = first; i < last && !found; ++i) {

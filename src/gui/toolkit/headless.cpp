@@ -56,9 +56,12 @@ void search(const Node& node, std::vector<std::size_t>& path, Kind kind,
 } // namespace
 
 Surface::Surface(Node root, Size size, Options options)
-    : root_(std::move(root)), size_(size), options_(std::move(options)),
-      layout_(toolkit::layout(root_, size_,
-                              LayoutContext{*options_.measurer, options_.default_text_size})) {}
+    : root_(std::move(root)), size_(size), options_(std::move(options)), layout_(lay_out()) {}
+
+Layout Surface::lay_out() {
+    return toolkit::layout(root_, size_,
+                           LayoutContext{*options_.measurer, options_.default_text_size});
+}
 
 std::vector<Widget> Surface::find_all(Kind kind, std::optional<std::string_view> text) const {
     std::vector<Widget> found;
@@ -137,7 +140,12 @@ std::vector<std::any> Surface::send(const Event& event) {
     } else if (event.type == Event::Type::CursorLeft) {
         cursor_ = nowhere;
     }
-    return handle_event(root_, layout_, event, cursor_, size_, options_.default_text_size);
+    auto messages = handle_event(root_, layout_, event, cursor_, size_, options_.default_text_size);
+    // Widgets found before a scroll that showed other rows of a lazy column must be found again.
+    if (needs_relayout(root_, layout_)) {
+        layout_ = lay_out();
+    }
+    return messages;
 }
 
 std::vector<std::any> Surface::move_to(Point position) {

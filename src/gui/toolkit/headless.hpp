@@ -38,7 +38,8 @@ public:
     // Widgets of `kind` in tree order, those whose text is `text` when given. A widget's text:
     // a text's content, a check box's label, a pick list's shown label, a text input's value,
     // and for buttons and containers the texts inside them (not those inside a nested button),
-    // joined by blanks.
+    // joined by blanks. A lazy column holds only the rows that show: after a scroll has shown
+    // others, find the widgets again.
     std::vector<Widget> find_all(Kind kind, std::optional<std::string_view> text = {}) const;
     // The one widget of `kind` with `text`; throws std::logic_error when there is none or more.
     Widget find(Kind kind, std::string_view text) const;
@@ -66,6 +67,7 @@ public:
     std::vector<std::any> send(const Event& event);
 
 private:
+    Layout lay_out();
     Point visible_center(const Widget& widget) const;
 
     Node root_;

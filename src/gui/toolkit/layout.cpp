@@ -106,11 +106,27 @@ void move_to(Layout& node, Point at) {
     node.bounds.y = at.y;
 }
 
+float lazy_content_height(const LazyColumnData& data, float spacing) {
+    if (data.count == 0) {
+        return 0.0F;
+    }
+    return static_cast<float>(data.count) * (data.row_height + spacing) - spacing;
+}
+
+// The rows of a lazy area `height` high over content `content_height` high, at the area's
+// offset as far as the content allows.
+std::pair<std::size_t, std::size_t> shown_rows(const Node& area, const Node& content, float height,
+                                               float content_height) {
+    const float top = std::clamp(area.as<ScrollableData>().state->offset, 0.0F,
+                                 std::max(content_height - height, 0.0F));
+    return lazy_rows_between(content.as<LazyColumnData>(), content.spacing, top, top + height);
+}
+
 class Pass {
 public:
     explicit Pass(const LayoutContext& context) : context_(context) {}
 
-    Layout node(const Node& node, const Limits& limits) const {
+    Layout node(Node& node, const Limits& limits) const {
         switch (node.kind) {
         case Kind::Row:
             return flex(node, true,
@@ -139,6 +155,7 @@ public:
         case Kind::Text:
             return text(node, limits);
         case Kind::Space:
+        case Kind::LazyColumn: // only inside a scroll area, which lays it out
             break;
         }
         const Size size = limits.width(node.width).height(node.height).resolve({});
@@ -158,7 +175,7 @@ private:
 
     // Children that shrink or have a fixed size take their room first; the fill children share
     // what is left by their portions.
-    Layout flex(const Node& node, bool horizontal, const Limits& outer) const {
+    Layout flex(Node& node, bool horizontal, const Limits& outer) const {
         const Limits limits = outer.pad(node.padding);
         const auto main_of = [&](Size s) { return horizontal ? s.width : s.height; };
         const auto cross_of = [&](Size s) { return horizontal ? s.height : s.width; };
@@ -179,7 +196,7 @@ private:
         Layout result;
         result.children.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const Node& child = node.children[i];
+            Node& child = node.children[i];
             if (fill_factor(child) != 0) {
                 fill_sum += fill_factor(child);
                 continue;
@@ -192,7 +209,7 @@ private:
 
         const float remaining = std::max(available, 0.0F);
         for (std::size_t i = 0; i < count; ++i) {
-            const Node& child = node.children[i];
+            Node& child = node.children[i];
             if (fill_factor(child) == 0) {
                 continue;
             }
@@ -228,7 +245,7 @@ private:
         return result;
     }
 
-    Layout container(const Node& node, const Limits& outer) const {
+    Layout container(Node& node, const Limits& outer) const {
         const auto& data = node.as<ContainerData>();
         const Limits limits = outer.loose()
                                   .max_width(node.max_width)
@@ -245,7 +262,7 @@ private:
         return Layout{{0, 0, outer_size.width, outer_size.height}, {std::move(content)}};
     }
 
-    Layout button(const Node& node, const Limits& outer) const {
+    Layout button(Node& node, const Limits& outer) const {
         const Limits limits = outer.width(node.width).height(node.height).pad(node.padding);
         Layout content = this->node(node.children.front(), limits);
         move_to(content, {node.padding.left, node.padding.top});
@@ -254,7 +271,7 @@ private:
     }
 
     // A row of the box and the label, centred across.
-    Layout checkbox(const Node& node, const Limits& limits) const {
+    Layout checkbox(Node& node, const Limits& limits) const {
         const auto& data = node.as<CheckboxData>();
         Node box;
         box.width = units(data.box_size);
@@ -275,7 +292,7 @@ private:
         return flex(row, true, limits.width(node.width).height(shrink()));
     }
 
-    Layout pick_list(const Node& node, const Limits& outer) const {
+    Layout pick_list(Node& node, const Limits& outer) const {
         const auto& data = node.as<PickListData>();
         const Limits limits = outer.width(node.width).height(shrink()).pad(node.padding);
         const float size = text_size(data.text_size);
@@ -297,16 +314,49 @@ private:
         return Layout{{0, 0, outer_size.width, outer_size.height}, {}};
     }
 
-    Layout scroll_area(const Node& node, const Limits& outer) const {
+    Layout scroll_area(Node& node, const Limits& outer) const {
         const Limits limits =
             outer.max_height(node.max_height).width(node.width).height(node.height);
+        if (node.children.front().kind == Kind::LazyColumn) {
+            return lazy_area(node, limits);
+        }
         const Limits content_limits{{limits.min.width, 0.0F}, {limits.max.width, infinity}};
         Layout content = this->node(node.children.front(), content_limits);
         const Size size = limits.resolve(content.bounds.size());
         return Layout{{0, 0, size.width, size.height}, {std::move(content)}};
     }
 
-    Layout text_input(const Node& node, const Limits& outer) const {
+    // The height of the content follows from the row count alone, so the area's own height is
+    // known before any row is built; then only the rows that show are built and laid out.
+    Layout lazy_area(Node& area, const Limits& limits) const {
+        Node& content = area.children.front();
+        auto& data = content.as<LazyColumnData>();
+        const float content_height = lazy_content_height(data, content.spacing);
+        const float height = limits.resolve({0.0F, content_height}).height;
+        const auto [first, last] = shown_rows(area, content, height, content_height);
+
+        data.first = first;
+        content.children.clear();
+        content.children.reserve(last - first);
+        Layout laid;
+        laid.children.reserve(last - first);
+        const Limits row_limits{{}, {limits.max.width, data.row_height}};
+        const float stride = data.row_height + content.spacing;
+        float widest = 0.0F;
+        for (std::size_t i = first; i < last; ++i) {
+            content.children.push_back(data.build_row(i));
+            Layout row = this->node(content.children.back(), row_limits);
+            move_to(row, {0.0F, static_cast<float>(i) * stride});
+            widest = std::max(widest, row.bounds.width);
+            laid.children.push_back(std::move(row));
+        }
+        const float width = std::max(std::min(widest, limits.max.width), limits.min.width);
+        laid.bounds = {0.0F, 0.0F, width, content_height};
+        const Size size = limits.resolve({width, content_height});
+        return Layout{{0, 0, size.width, size.height}, {std::move(laid)}};
+    }
+
+    Layout text_input(Node& node, const Limits& outer) const {
         const auto& data = node.as<TextInputData>();
         const Limits limits = outer.pad(node.padding)
                                   .width(node.width)
@@ -318,7 +368,7 @@ private:
         return Layout{{0, 0, size.width, size.height}, {std::move(text)}};
     }
 
-    Layout text(const Node& node, const Limits& outer) const {
+    Layout text(Node& node, const Limits& outer) const {
         const auto& data = node.as<TextData>();
         const Limits limits = outer.width(node.width).height(node.height);
         const Size measured = measure(data.content, text_size(data.size), limits.max.width);
@@ -339,7 +389,35 @@ void to_window(Layout& node, Point origin) {
 
 } // namespace
 
-Layout layout(const Node& root, Size window, const LayoutContext& context) {
+std::pair<std::size_t, std::size_t> lazy_rows_between(const LazyColumnData& data, float spacing,
+                                                      float top, float bottom) {
+    const double stride = static_cast<double>(data.row_height) + spacing;
+    const auto count = static_cast<double>(data.count);
+    // Row i stands from i * stride to i * stride + row_height; rows that touch an edge count.
+    const double first = std::clamp(std::ceil((top - data.row_height) / stride), 0.0, count);
+    const double last = std::clamp(std::floor(bottom / stride) + 1.0, first, count);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+}
+
+bool needs_relayout(const Node& node, const Layout& layout) {
+    if (node.kind == Kind::Scrollable && node.children.front().kind == Kind::LazyColumn) {
+        const Node& content = node.children.front();
+        const std::size_t first = content.as<LazyColumnData>().first;
+        const auto shown =
+            shown_rows(node, content, layout.bounds.height, layout.children.front().bounds.height);
+        if (shown != std::pair{first, first + content.children.size()}) {
+            return true;
+        }
+    }
+    for (std::size_t i = 0; i < node.children.size(); ++i) {
+        if (needs_relayout(node.children[i], layout.children[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Layout layout(Node& root, Size window, const LayoutContext& context) {
     Layout result = Pass(context).node(root, Limits{{}, window});
     to_window(result, {});
     return result;

@@ -24,6 +24,8 @@ const char* debug_text(Kind kind) {
         return "Text";
     case Kind::Space:
         return "Space";
+    case Kind::LazyColumn:
+        return "LazyColumn";
     }
     return "?";
 }

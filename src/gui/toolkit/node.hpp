@@ -32,11 +32,14 @@ enum class Kind : std::uint8_t {
     TextInput,
     Text,
     Space,
+    LazyColumn,
 };
 
 const char* debug_text(Kind kind);
 
 using Mapper = std::function<std::any(std::any)>;
+
+struct Node;
 
 struct TextData {
     std::string content;
@@ -80,6 +83,15 @@ struct ScrollableData {
     std::shared_ptr<const scrollable::StyleSheet> sheet;
 };
 
+// The content of a scroll area over many rows of one height: the rows are built, as children,
+// only while they show; the layout pass chooses and builds them.
+struct LazyColumnData {
+    std::size_t count = 0;
+    float row_height = 0.0F;
+    std::function<Node(std::size_t)> build_row;
+    std::size_t first = 0; // the index of the first child in the whole list
+};
+
 struct TextInputData {
     text_input::State* state = nullptr;
     std::string placeholder;
@@ -107,7 +119,7 @@ struct Node {
     Alignment align_items = Alignment::Start; // cross axis of a row or column
     std::vector<Node> children;
     std::variant<std::monostate, TextData, ButtonData, CheckboxData, PickListData, ScrollableData,
-                 TextInputData, ContainerData>
+                 TextInputData, ContainerData, LazyColumnData>
         data;
     Mapper mapper;
 
