@@ -46,7 +46,7 @@ void BM_SearchKeystrokeOverFiveThousandRows(benchmark::State& state) {
     std::size_t keystroke = 0;
     for (auto _ : state) {
         (void)page.update(settings, device, SearchInputChanged{texts[keystroke++ % 2]});
-        const auto element = page.view(settings, device, palette);
+        auto element = page.view(settings, device, palette);
         benchmark::DoNotOptimize(toolkit::layout(element.node(), page_size, context));
     }
     state.counters["visible_rows"] = static_cast<double>(page.visible_rows.size());

@@ -281,11 +281,13 @@ TEST(PageWindow, OnlyTheRowsOnScreenAreBuiltAndTheListScrollsOverAllOfThem) {
     driver.scroll(list, 1e6F); // to the very end: the last row is built
     EXPECT_NO_THROW(draw().find(Kind::Text, "com.pkg0999"));
 
-    // A search that leaves fewer rows than were scrolled past shows them all.
+    // A search that leaves fewer rows than were scrolled past shows the end of the shorter list,
+    // never an empty one.
     page.settle(SearchInputChanged{"com.pkg000"});
     driver = draw();
-    EXPECT_EQ(driver.find_all(Kind::Checkbox).size(), 10U);
-    EXPECT_NO_THROW(driver.find(Kind::Text, "com.pkg0000"));
+    EXPECT_NO_THROW(driver.find(Kind::Text, "com.pkg0009"));
+    driver.scroll(list, -1e6F);
+    EXPECT_NO_THROW(draw().find(Kind::Text, "com.pkg0000"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "gui/style/style.hpp"
 #include "gui/views/list/list_view.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace gui::views::list {
@@ -21,9 +20,6 @@ constexpr float waiting_text_size = 20.0F;
 constexpr float row_spacing = 6.0F;
 // The window's default text size, which the rows' texts use.
 constexpr float window_text_size = 17.0F;
-constexpr float row_pitch = widgets::package_row::height(window_text_size) + row_spacing;
-// Taller than the package list on any screen, in logical pixels.
-constexpr float tallest_list = 4096.0F;
 
 const std::vector<Removal> removal_options{Removal::All,      Removal::Recommended,
                                            Removal::Advanced, Removal::Expert,
@@ -75,45 +71,22 @@ Element<Message> bottom_button(toolkit::button::State& state, std::string label,
         .on_press(std::move(press));
 }
 
-// Builds only the rows that can be on screen at the list's scroll offset, between two spacers
-// that stand for the rows above and below: the list keeps the height and the scroll range of
-// the whole list, and a keystroke costs the same with five rows or five thousand. Each row keeps
-// its index in the user's full list, whatever is hidden before it.
-Element<Message> shown_rows(ListView& list_view, const PhoneSettings& settings,
-                            const core::theme::ColorPalette& palette) {
-    std::vector<Element<Message>> shown;
+// One shown row, wrapped with its index in the user's full list. The list is laid out lazily, so
+// this runs while the tree lives: it looks the row up anew each time and gives an empty row for a
+// position that the page no longer has.
+Element<Message> shown_row(ListView& list_view, std::size_t position, const PhoneSettings& settings,
+                           const core::theme::ColorPalette& palette) {
     const std::size_t user = current_user_index(list_view);
-    if (list_view.selected_user && user < list_view.rows_by_user.size()) {
-        auto& rows = list_view.rows_by_user[user];
-        const auto& visible = list_view.visible_rows;
-        const float offset = std::max(list_view.package_list_scroll_state.offset, 0.0F);
-        const auto screenful = static_cast<std::size_t>(tallest_list / row_pitch) + 2;
-        // An offset past the end (the list just got shorter) shows the end of the list.
-        const std::size_t first =
-            std::min(static_cast<std::size_t>(offset / row_pitch),
-                     visible.size() > screenful ? visible.size() - screenful : 0);
-        const std::size_t last = std::min(visible.size(), first + screenful);
-        const auto gap = [](std::size_t count) {
-            return widget::space<Message>(
-                shrink(), units(static_cast<float>(count) * row_pitch - row_spacing));
-        };
-        if (first > 0) {
-            shown.push_back(gap(first));
-        }
-        for (std::size_t k = first; k < last; ++k) {
-            const RowIndex index = visible[k];
-            if (index < rows.size()) {
-                shown.push_back(widgets::package_row::view(rows[index], settings, palette)
-                                    .map([index](widgets::package_row::Message message) {
-                                        return Message(List{index, message});
-                                    }));
-            }
-        }
-        if (last < visible.size()) {
-            shown.push_back(gap(visible.size() - last));
-        }
+    if (!list_view.selected_user || user >= list_view.rows_by_user.size() ||
+        position >= list_view.visible_rows.size() ||
+        list_view.visible_rows[position] >= list_view.rows_by_user[user].size()) {
+        return widget::space<Message>(shrink(), shrink());
     }
-    return widget::column<Message>(std::move(shown)).spacing(row_spacing);
+    const RowIndex index = list_view.visible_rows[position];
+    return widgets::package_row::view(list_view.rows_by_user[user][index], settings, palette)
+        .map([index](widgets::package_row::Message message) {
+            return Message(List{index, message});
+        });
 }
 
 } // namespace
@@ -151,8 +124,16 @@ Element<Message> ListView::view(const PhoneSettings& settings, const Phone& devi
             .width(fill())
             .align_items(Alignment::Center);
 
+    // Only the rows on screen are built and laid out, so a keystroke costs the same with five
+    // rows or five thousand.
+    const std::size_t shown =
+        selected_user && current_user_index(*this) < rows_by_user.size() ? visible_rows.size() : 0;
     auto package_list =
-        widget::scrollable(package_list_scroll_state, shown_rows(*this, settings, palette))
+        widget::lazy_column<Message>(package_list_scroll_state, shown,
+                                     widgets::package_row::height(window_text_size), row_spacing,
+                                     [this, settings, palette](std::size_t position) {
+                                         return shown_row(*this, position, settings, palette);
+                                     })
             .height(fill_portion(6))
             .style(style::PackageListScrollable(palette));
 
