@@ -6,6 +6,7 @@
 #include <cmath>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <tuple>
 
 namespace toolkit {
 namespace {
@@ -124,7 +125,13 @@ private:
     bool hovered(const Rectangle& bounds) const { return bounds.contains(context_.cursor); }
 
     void children(Node& node, const Layout& layout, float scrolled, const Color& text_color) {
-        for (std::size_t i = 0; i < node.children.size(); ++i) {
+        std::size_t first = 0;
+        std::size_t last = node.children.size();
+        if (node.kind == Kind::Column) {
+            const ImVec4 area = clip();
+            std::tie(first, last) = children_between(layout, scrolled, area.y, area.w);
+        }
+        for (std::size_t i = first; i < last; ++i) {
             this->node(node.children[i], layout.children[i], scrolled, text_color);
         }
     }
@@ -155,7 +162,7 @@ private:
         auto& data = node.as<ButtonData>();
         const auto sheet = data.sheet ? data.sheet : std::make_shared<button::StyleSheet>();
         button::Look look;
-        if (!data.on_press) {
+        if (!data.on_press.has_value()) {
             look = sheet->disabled();
         } else if (hovered(bounds)) {
             look = data.state->is_pressed ? sheet->pressed() : sheet->hovered();
@@ -291,9 +298,9 @@ private:
             state.shown_value = data.value;
         }
         state.is_focused = ImGui::IsItemActive();
-        if (state.is_focused && data.on_submit &&
+        if (state.is_focused && data.on_submit.has_value() &&
             ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)) {
-            frame_.messages.push_back(*data.on_submit);
+            frame_.messages.push_back(data.on_submit);
         }
         frame_.text_input_active = frame_.text_input_active || state.is_focused;
         ImGui::SetWindowFontScale(1.0F);

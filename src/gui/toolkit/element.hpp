@@ -76,7 +76,7 @@ public:
         auto& data = node_.as<ButtonData>();
         data.on_press.reset();
         if (message) {
-            data.on_press.emplace(std::move(*message));
+            data.on_press = std::move(*message);
         }
         return std::move(*this);
     }
@@ -88,7 +88,7 @@ public:
     }
     // Text inputs: the message on Enter.
     Element on_submit(Message message) && {
-        node_.as<TextInputData>().on_submit.emplace(std::move(message));
+        node_.as<TextInputData>().on_submit = std::move(message);
         return std::move(*this);
     }
 

@@ -1,6 +1,7 @@
 #include "gui/toolkit/events.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace toolkit {
 namespace {
@@ -69,7 +70,7 @@ private:
             return Status::Captured;
         }
         auto& data = node.as<ButtonData>();
-        if (!data.on_press) {
+        if (!data.on_press.has_value()) {
             return Status::Ignored;
         }
         if (is_press(event_) && layout.bounds.contains(cursor)) {
@@ -79,7 +80,7 @@ private:
         if (is_release(event_) && data.state->is_pressed) {
             data.state->is_pressed = false;
             if (layout.bounds.contains(cursor)) {
-                out_.push_back(*data.on_press);
+                out_.push_back(data.on_press);
             }
             return Status::Captured;
         }
@@ -164,8 +165,8 @@ private:
             out_.push_back(data.on_change(data.value + event_.text));
             return Status::Captured;
         }
-        if (event_.type == Event::Type::Submitted && data.on_submit) {
-            out_.push_back(*data.on_submit);
+        if (event_.type == Event::Type::Submitted && data.on_submit.has_value()) {
+            out_.push_back(data.on_submit);
             return Status::Captured;
         }
         return Status::Ignored;
@@ -191,7 +192,12 @@ struct MenuSearch {
             const float inner = node.kind == Kind::Scrollable
                                     ? scrolled + node.as<ScrollableData>().state->offset
                                     : scrolled;
-            for (std::size_t i = 0; i < node.children.size() && !found; ++i) {
+            // A menu whose pick list is scrolled out of sight waits until it is back.
+            auto [first, last] = std::pair<std::size_t, std::size_t>{0, node.children.size()};
+            if (node.kind == Kind::Column) {
+                std::tie(first, last) = children_between(layout, scrolled, 0.0F, viewport.height);
+            }
+            for (std::size_t i = first; i < last && !found; ++i) {
                 found = find(node.children[i], layout.children[i], inner, mappers);
             }
         }
@@ -249,6 +255,19 @@ std::vector<std::any> handle_menu(Menu& menu, const Event& event, Point cursor) 
 }
 
 } // namespace
+
+std::pair<std::size_t, std::size_t> children_between(const Layout& column, float scrolled,
+                                                     float top, float bottom) {
+    const auto& laid = column.children;
+    const auto first = std::partition_point(laid.begin(), laid.end(), [&](const Layout& child) {
+        return child.bounds.bottom() - scrolled < top;
+    });
+    const auto last = std::partition_point(first, laid.end(), [&](const Layout& child) {
+        return child.bounds.y - scrolled <= bottom;
+    });
+    return {static_cast<std::size_t>(first - laid.begin()),
+            static_cast<std::size_t>(last - laid.begin())};
+}
 
 std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Rectangle& bounds,
                                    float content) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -65,6 +66,11 @@ inline std::optional<Scrollbar> scrollbar(const ScrollableData& data, const Layo
     return scrollbar(data, layout.bounds, layout.children.front().bounds.height);
 }
 float max_scroll_offset(const Layout& layout);
+
+// The run of a column's children that shows between `top` and `bottom` (window coordinates) when
+// the column is scrolled by `scrolled`: a column's children stand one below the other.
+std::pair<std::size_t, std::size_t> children_between(const Layout& column, float scrolled,
+                                                     float top, float bottom);
 
 // The open menu of a pick list: its place on screen, one entry below the other.
 struct Menu {

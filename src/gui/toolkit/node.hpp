@@ -48,7 +48,7 @@ struct TextData {
 
 struct ButtonData {
     button::State* state = nullptr;
-    std::optional<std::any> on_press;
+    std::any on_press; // empty: the button is disabled
     std::shared_ptr<const button::StyleSheet> sheet;
 };
 
@@ -85,7 +85,7 @@ struct TextInputData {
     std::string placeholder;
     std::string value;
     std::function<std::any(std::string)> on_change;
-    std::optional<std::any> on_submit;
+    std::any on_submit; // empty: Enter does nothing
     std::optional<float> size;
     std::shared_ptr<const text_input::StyleSheet> sheet;
 };
