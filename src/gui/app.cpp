@@ -40,11 +40,17 @@ std::string debug_text(const std::vector<Phone>& phones) {
 
 // The command futures. Each runs on a pool worker and yields one message.
 
-Message initial_device_scan() { return message::Init{core::sync::get_device_list()}; }
+Message initial_device_scan() {
+    return message::Init{core::sync::get_device_list()};
+}
 
-Message refresh_devices() { return message::LoadDeviceList{core::sync::get_device_list()}; }
+Message refresh_devices() {
+    return message::LoadDeviceList{core::sync::get_device_list()};
+}
 
-Message list_no_op() { return message::AppsAction{list::Nothing{}}; }
+Message list_no_op() {
+    return message::AppsAction{list::Nothing{}};
+}
 
 Message switch_device(const Phone& phone) {
     // Children started without a serial of their own, on any thread, address this device from now
@@ -60,8 +66,7 @@ Command<Message> load_devices_command(std::size_t index) {
 }
 
 Command<Message> device_selected_command(Phone phone) {
-    return Command<Message>::perform(
-        [phone = std::move(phone)] { return switch_device(phone); });
+    return Command<Message>::perform([phone = std::move(phone)] { return switch_device(phone); });
 }
 
 Element<Message> page_button(toolkit::button::State& state, const char* label, Message press,
@@ -86,7 +91,9 @@ std::string_view debug_text(View view) {
     return "List";
 }
 
-std::ostream& operator<<(std::ostream& out, View view) { return out << debug_text(view); }
+std::ostream& operator<<(std::ostream& out, View view) {
+    return out << debug_text(view);
+}
 
 std::string debug_text(const Message& message) {
     return std::visit(
@@ -124,7 +131,9 @@ std::ostream& operator<<(std::ostream& out, const Message& message) {
     return out << debug_text(message);
 }
 
-Message wrap_apps_action(list::Message message) { return message::AppsAction{std::move(message)}; }
+Message wrap_apps_action(list::Message message) {
+    return message::AppsAction{std::move(message)};
+}
 
 Message wrap_settings_action(views::settings::Message message) {
     return message::SettingsAction{std::move(message)};
@@ -144,7 +153,9 @@ core::theme::Theme theme_named(std::string_view name) {
     return core::theme::Theme::lupin();
 }
 
-bool multi_user_by_default(std::uint8_t sdk) { return sdk > 21; }
+bool multi_user_by_default(std::uint8_t sdk) {
+    return sdk > 21;
+}
 
 std::pair<App, Command<Message>> App::create() {
     const std::uint8_t sdk = core::sync::get_phone_sdk();
@@ -154,7 +165,9 @@ std::pair<App, Command<Message>> App::create() {
     return {std::move(app), Command<Message>::perform(initial_device_scan)};
 }
 
-std::string App::title() const { return "Korvale"; }
+std::string App::title() const {
+    return "Korvale";
+}
 
 Phone App::device_or_placeholder() const {
     return selected_device.value_or(Phone::placeholder());
@@ -174,9 +187,9 @@ Command<Message> App::update(Message message) {
                 const std::size_t index = std::min(variant.index, devices.size() - 1);
                 // Ask the device being chosen, not whichever one the process-wide variable
                 // happens to name; without devices the query fails and gives 0.
-                const std::uint8_t sdk =
-                    devices.empty() ? core::sync::get_phone_sdk()
-                                    : core::sync::get_phone_sdk(devices[index].adb_id);
+                const std::uint8_t sdk = devices.empty()
+                                             ? core::sync::get_phone_sdk()
+                                             : core::sync::get_phone_sdk(devices[index].adb_id);
                 settings_view.phone = PhoneSettings{false, false, multi_user_by_default(sdk)};
                 if (devices.empty()) {
                     selected_device.reset();

@@ -58,11 +58,10 @@ struct Init {
 };
 } // namespace message
 
-using Message =
-    std::variant<message::AboutPressed, message::SettingsPressed, message::LoadDevices,
-                 message::AppsPress, message::DeviceSelected, message::AboutAction,
-                 message::AppsAction, message::SettingsAction, message::RefreshButtonPressed,
-                 message::LoadDeviceList, message::Init>;
+using Message = std::variant<message::AboutPressed, message::SettingsPressed, message::LoadDevices,
+                             message::AppsPress, message::DeviceSelected, message::AboutAction,
+                             message::AppsAction, message::SettingsAction,
+                             message::RefreshButtonPressed, message::LoadDeviceList, message::Init>;
 
 std::string debug_text(const Message& message);
 std::ostream& operator<<(std::ostream& out, const Message& message);
