@@ -7,6 +7,7 @@
 #include "log/log.hpp"
 #include "platform/process.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <type_traits>
 
@@ -184,26 +185,9 @@ Command<Message> App::update(Message message) {
             } else if constexpr (std::is_same_v<T, message::AppsPress>) {
                 current_view = View::List;
             } else if constexpr (std::is_same_v<T, message::LoadDevices>) {
-                const std::size_t index = std::min(variant.index, devices.size() - 1);
-                // Ask the device being chosen, not whichever one the process-wide variable
-                // happens to name; without devices the query fails and gives 0.
-                const std::uint8_t sdk = devices.empty()
-                                             ? core::sync::get_phone_sdk()
-                                             : core::sync::get_phone_sdk(devices[index].adb_id);
-                settings_view.phone = PhoneSettings{false, false, multi_user_by_default(sdk)};
-                if (devices.empty()) {
-                    selected_device.reset();
-                    return Command<Message>::none();
-                }
-                selected_device = devices[index];
-                list_view = list::ListView{};
-                current_view = View::List;
-                return device_selected_command(*selected_device);
+                return choose_from_devices(variant.index);
             } else if constexpr (std::is_same_v<T, message::DeviceSelected>) {
-                selected_device = std::move(variant.phone);
-                list_view = list::ListView{};
-                current_view = View::List;
-                return device_selected_command(*selected_device);
+                return choose_device(std::move(variant.phone));
             } else if constexpr (std::is_same_v<T, message::AboutAction>) {
                 core::utils::open_url(variant.message.path.native());
             } else if constexpr (std::is_same_v<T, message::AppsAction>) {
@@ -233,6 +217,29 @@ Command<Message> App::update(Message message) {
             return Command<Message>::none();
         },
         std::move(message));
+}
+
+Command<Message> App::choose_from_devices(std::size_t index) {
+    if (devices.empty()) {
+        // The query addresses adb's default device; with none attached it fails and gives 0.
+        settings_view.phone =
+            PhoneSettings{false, false, multi_user_by_default(core::sync::get_phone_sdk())};
+        selected_device.reset();
+        return Command<Message>::none();
+    }
+    const Phone& chosen = devices[std::min(index, devices.size() - 1)];
+    // Ask the device being chosen, not whichever one ANDROID_SERIAL names at the moment (after a
+    // scan, the last device it visited).
+    settings_view.phone = PhoneSettings{
+        false, false, multi_user_by_default(core::sync::get_phone_sdk(chosen.adb_id))};
+    return choose_device(chosen);
+}
+
+Command<Message> App::choose_device(Phone phone) {
+    selected_device = std::move(phone);
+    list_view = list::ListView{};
+    current_view = View::List;
+    return device_selected_command(*selected_device);
 }
 
 Element<Message> App::view() {

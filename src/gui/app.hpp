@@ -96,6 +96,11 @@ struct App {
 private:
     // The chosen device, or the placeholder when there is none.
     Phone device_or_placeholder() const;
+    // Chooses entry `index` of the devices, or the last one when there are fewer, with the modes
+    // preset for it; chooses nothing when there are no devices.
+    toolkit::Command<Message> choose_from_devices(std::size_t index);
+    // Shows the list page of this device, empty until its packages are loaded.
+    toolkit::Command<Message> choose_device(Phone phone);
 };
 
 // The wrappers that turn page messages into top-level ones.

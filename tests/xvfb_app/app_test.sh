@@ -55,14 +55,20 @@ run_as_user() {
 run_as_user korvale "$work/scenario.txt" "$korvale" >"$out/korvale.log" 2>&1 &
 pid=$!
 
-window=""
-for _ in $(seq 1 200); do
-    window="$(xdotool search --name '^Korvale$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "korvale ended before its window opened"
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window titled Korvale"
+# The window's id; SDL may replace the first X window when it sets up its renderer, so the id is
+# looked up again whenever it is needed.
+find_window() {
+    local id=""
+    for _ in $(seq 1 200); do
+        id="$(xdotool search --name '^Korvale$' 2>/dev/null | tail -n 1 || true)"
+        [ -n "$id" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "korvale ended before its window opened"
+        sleep 0.05
+    done
+    [ -n "$id" ] || fail "no window titled Korvale"
+    echo "$id"
+}
+find_window >/dev/null
 
 # The packages are on screen once the three listings of user 0 have run.
 tab=$'\t'
@@ -81,7 +87,7 @@ colours="$(convert "$out/rows.png" -format '%k' info:)"
 position="$(run_as_user locate "$work/locate.txt" "$locate" "$package" Uninstall)" ||
     fail "could not place the button: $position"
 read -r x y <<<"$position"
-xdotool mousemove --window "$window" "$x" "$y"
+xdotool mousemove --window "$(find_window)" "$x" "$y"
 sleep 0.3
 xdotool click 1
 
