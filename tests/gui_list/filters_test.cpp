@@ -196,5 +196,30 @@ TEST(ListPage, PackagePressedShowsTheDescriptionAndNothingChangesNothing) {
     EXPECT_TRUE(page.send(Nothing{}).empty());
 }
 
+TEST(ListMessage, DebugTexts) {
+    using gui::widgets::package_row::ToggleSelection;
+    EXPECT_EQ(debug_text(Message(SearchInputChanged{"a \"b\""})),
+              "SearchInputChanged(\"a \\\"b\\\"\")");
+    EXPECT_EQ(debug_text(Message(LoadPackages{})), "LoadPackages");
+    EXPECT_EQ(debug_text(Message(ListSelected{KvlList::Oem})), "ListSelected(Oem)");
+    EXPECT_EQ(debug_text(Message(UserSelected{User{10, 1}})),
+              "UserSelected(User { id: 10, index: 1 })");
+    EXPECT_EQ(debug_text(Message(ApplyActionOnSelection{Action::Restore})),
+              "ApplyActionOnSelection(Restore)");
+    EXPECT_EQ(debug_text(Message(List{7, ToggleSelection{false}})),
+              "List(7, ToggleSelection(false))");
+    EXPECT_EQ(debug_text(Message(ExportedSelection{true})), "ExportedSelection(Ok(true))");
+    EXPECT_EQ(debug_text(Message(ExportedSelection{tl::unexpected(std::string("denied"))})),
+              "ExportedSelection(Err(\"denied\"))");
+    EXPECT_EQ(debug_text(Message(ChangePackageState{3, tl::unexpected(std::monostate{})})),
+              "ChangePackageState(3, Err())");
+    EXPECT_EQ(debug_text(Message(
+                  ChangePackageState{3, StateChange{0, 2, "com.a", PackageState::Disabled}})),
+              "ChangePackageState(3, Ok(StateChange { user_index: 0, index: 2, package: \"com.a\", "
+              "new_state: Disabled }))");
+    EXPECT_EQ(debug_text(Message(PackagesLoaded{1, {{}, {}}})), "PackagesLoaded(1, [[], []])");
+    EXPECT_EQ(debug_text(Message(Nothing{})), "Nothing");
+}
+
 } // namespace
 } // namespace list_test

@@ -12,6 +12,10 @@ using core::kvl_lists::Removal;
 using toolkit::Element;
 namespace widget = toolkit::widget;
 
+constexpr float action_padding = 5.0F;
+constexpr float row_padding = 8.0F;
+static_assert(height(0.0F) == 2 * action_padding + 2 * row_padding);
+
 struct ActionLook {
     const char* label;
     int kind; // of the ActionButton sheet: 0 removes, 1 restores
@@ -75,7 +79,7 @@ Element<Message> view(PackageRow& row, const PhoneSettings& settings,
                                               .horizontal_alignment(toolkit::Alignment::Center))
                       .width(toolkit::fill_portion(1))
                       .height(toolkit::shrink())
-                      .padding(5.0F)
+                      .padding(action_padding)
                       .style(style::ActionButton(look.kind, palette))
                       .on_press(locked ? std::nullopt : std::optional<Message>(ActionPressed{}));
 
@@ -88,7 +92,7 @@ Element<Message> view(PackageRow& row, const PhoneSettings& settings,
                      .align_items(toolkit::Alignment::Center);
 
     auto row_button = widget::button<Message>(row.package_btn_state, std::move(inner))
-                          .padding(8.0F)
+                          .padding(row_padding)
                           .width(toolkit::fill())
                           .height(toolkit::shrink())
                           .style(style::PackageRowButton(palette))

@@ -32,6 +32,12 @@ std::ostream& operator<<(std::ostream& out, const Message& message);
 // A removal the expert mode has to allow: the row's own action button takes no clicks.
 bool is_locked(const PackageRow& row, const PhoneSettings& settings);
 
+// The height of a row whose texts are `text_size` high: the action button's text and padding
+// inside the row button's padding.
+constexpr float height(float text_size) {
+    return text_size + 2 * 5.0F + 2 * 8.0F;
+}
+
 // One row of the package list. The row lends its two button states to the tree, so it must stay
 // where it is while the tree lives.
 toolkit::Element<Message> view(PackageRow& row, const PhoneSettings& settings,

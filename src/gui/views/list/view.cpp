@@ -1,6 +1,7 @@
 #include "gui/style/style.hpp"
 #include "gui/views/list/list_view.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace gui::views::list {
@@ -17,6 +18,12 @@ namespace widget = toolkit::widget;
 namespace style = gui::style;
 
 constexpr float waiting_text_size = 20.0F;
+constexpr float row_spacing = 6.0F;
+// The window's default text size, which the rows' texts use.
+constexpr float window_text_size = 17.0F;
+constexpr float row_pitch = widgets::package_row::height(window_text_size) + row_spacing;
+// Taller than the package list on any screen, in logical pixels.
+constexpr float tallest_list = 4096.0F;
 
 const std::vector<Removal> removal_options{Removal::All,      Removal::Recommended,
                                            Removal::Advanced, Removal::Expert,
@@ -68,6 +75,47 @@ Element<Message> bottom_button(toolkit::button::State& state, std::string label,
         .on_press(std::move(press));
 }
 
+// Builds only the rows that can be on screen at the list's scroll offset, between two spacers
+// that stand for the rows above and below: the list keeps the height and the scroll range of
+// the whole list, and a keystroke costs the same with five rows or five thousand. Each row keeps
+// its index in the user's full list, whatever is hidden before it.
+Element<Message> shown_rows(ListView& list_view, const PhoneSettings& settings,
+                            const core::theme::ColorPalette& palette) {
+    std::vector<Element<Message>> shown;
+    const std::size_t user = current_user_index(list_view);
+    if (list_view.selected_user && user < list_view.rows_by_user.size()) {
+        auto& rows = list_view.rows_by_user[user];
+        const auto& visible = list_view.visible_rows;
+        const float offset = std::max(list_view.package_list_scroll_state.offset, 0.0F);
+        const auto screenful = static_cast<std::size_t>(tallest_list / row_pitch) + 2;
+        // An offset past the end (the list just got shorter) shows the end of the list.
+        const std::size_t first =
+            std::min(static_cast<std::size_t>(offset / row_pitch),
+                     visible.size() > screenful ? visible.size() - screenful : 0);
+        const std::size_t last = std::min(visible.size(), first + screenful);
+        const auto gap = [](std::size_t count) {
+            return widget::space<Message>(
+                shrink(), units(static_cast<float>(count) * row_pitch - row_spacing));
+        };
+        if (first > 0) {
+            shown.push_back(gap(first));
+        }
+        for (std::size_t k = first; k < last; ++k) {
+            const RowIndex index = visible[k];
+            if (index < rows.size()) {
+                shown.push_back(widgets::package_row::view(rows[index], settings, palette)
+                                    .map([index](widgets::package_row::Message message) {
+                                        return Message(List{index, message});
+                                    }));
+            }
+        }
+        if (last < visible.size()) {
+            shown.push_back(gap(visible.size() - last));
+        }
+    }
+    return widget::column<Message>(std::move(shown)).spacing(row_spacing);
+}
+
 } // namespace
 
 Element<Message> ListView::view(const PhoneSettings& settings, const Phone& device,
@@ -103,25 +151,10 @@ Element<Message> ListView::view(const PhoneSettings& settings, const Phone& devi
             .width(fill())
             .align_items(Alignment::Center);
 
-    // Each shown row keeps its index in the user's full list, whatever is hidden before it.
-    std::vector<Element<Message>> shown;
-    const std::size_t user = current_user_index(*this);
-    if (selected_user && user < rows_by_user.size()) {
-        auto& rows = rows_by_user[user];
-        shown.reserve(visible_rows.size());
-        for (const RowIndex index : visible_rows) {
-            if (index < rows.size()) {
-                shown.push_back(widgets::package_row::view(rows[index], settings, palette)
-                                    .map([index](widgets::package_row::Message message) {
-                                        return Message(List{index, message});
-                                    }));
-            }
-        }
-    }
-    auto package_list = widget::scrollable(package_list_scroll_state,
-                                           widget::column<Message>(std::move(shown)).spacing(6.0F))
-                            .height(fill_portion(6))
-                            .style(style::PackageListScrollable(palette));
+    auto package_list =
+        widget::scrollable(package_list_scroll_state, shown_rows(*this, settings, palette))
+            .height(fill_portion(6))
+            .style(style::PackageListScrollable(palette));
 
     auto description =
         widget::container(
