@@ -1,4 +1,6 @@
 #include "core/utils/startup.hpp"
+#include "gui/app.hpp"
+#include "gui/start_gui.hpp"
 #include "log/logger.hpp"
 #include "platform/console.hpp"
 
@@ -16,6 +18,5 @@ int main() {
         fmt::print(stderr, "setup logging: {}\n", logger.error());
         return 101;
     }
-    // The GUI start goes here: gui::start_gui();
-    return 0;
+    return gui::start_gui<gui::App>();
 }

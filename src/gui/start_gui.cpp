@@ -1,5 +1,6 @@
 #include "gui/start_gui.hpp"
 
+#include "gui/icon_font.hpp"
 #include "log/log.hpp"
 
 #include <array>
@@ -160,6 +161,7 @@ toolkit::Settings gui_settings(const BackendSet& backends, Platform platform) {
     settings.antialiasing = false;
     settings.exit_on_close_request = true;
     settings.render_drivers = render_drivers(backends, platform);
+    settings.extra_fonts.push_back(icon_font());
     return settings;
 }
 

@@ -47,7 +47,8 @@ inline constexpr Platform this_platform = Platform::Linux;
 std::optional<std::vector<std::string>> render_drivers(const BackendSet& backends,
                                                        Platform platform);
 
-// The window's settings: 1050 by 800, text size 17, no anti-aliasing, closing ends the run.
+// The window's settings: 1050 by 800, text size 17, no anti-aliasing, closing ends the run, and
+// the icon font merged into the text font.
 toolkit::Settings gui_settings(const BackendSet& backends, Platform platform = this_platform);
 
 // Sends the toolkit's and SDL's records to the program's logger.

@@ -45,7 +45,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // Runs korvale with the folder variables pointing below root_.
+    // Runs korvale with the folder variables pointing below root_. The back-end variable names
+    // no back end, so the program stops right after its logger is installed, before any window.
     ProgramRun run_program() const {
         std::map<std::string, std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -56,6 +57,7 @@ protected:
         }
         variables["XDG_CONFIG_HOME"] = config_home_.string();
         variables["XDG_CACHE_HOME"] = cache_home_.string();
+        variables["KVL_BACKEND"] = "none";
         std::vector<std::string> texts;
         for (const auto& [name, value] : variables) {
             texts.push_back(name + "=" + value);
@@ -119,7 +121,8 @@ protected:
 
 TEST_F(ProgramTest, FirstRunCreatesBothFoldersAndTheLogFile) {
     const ProgramRun run = run_program();
-    EXPECT_TRUE(exited_with(run, 0)) << run.status << ": " << run.standard_error;
+    EXPECT_TRUE(exited_with(run, 101)) << run.status << ": " << run.standard_error;
+    EXPECT_EQ(run.standard_error, "Unknown backend: none\n");
     EXPECT_TRUE(fs::is_directory(config_home_ / "kvl"));
     EXPECT_TRUE(fs::is_regular_file(todays_log()));
     EXPECT_EQ(read(todays_log()), "");
@@ -131,7 +134,8 @@ TEST_F(ProgramTest, LaterRunKeepsTheLinesOfEarlierRuns) {
     write(cache_home_ / "kvl" / "other.txt", "untouched");
     write(todays_log(), "2024-03-05 07:08:09 WARN  [?:] earlier run\n");
     const ProgramRun run = run_program();
-    EXPECT_TRUE(exited_with(run, 0)) << run.status << ": " << run.standard_error;
+    EXPECT_TRUE(exited_with(run, 101)) << run.status << ": " << run.standard_error;
+    EXPECT_EQ(run.standard_error, "Unknown backend: none\n");
     EXPECT_EQ(read(todays_log()), "2024-03-05 07:08:09 WARN  [?:] earlier run\n");
     EXPECT_EQ(read(cache_home_ / "kvl" / "other.txt"), "untouched");
 }
