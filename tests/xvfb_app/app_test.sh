@@ -27,7 +27,7 @@ fail() {
 
 # Recommended packages of the compiled-in catalogue, so the default filters show them; the rows
 # are sorted by name, so the first is the one clicked.
-package=com.android.bips
+package=com.android.dreams.basic
 cat >"$work/scenario.txt" <<SCENARIO
 device R58N30 device
 prop R58N30 ro.product.brand Fake
@@ -36,7 +36,7 @@ prop R58N30 ro.build.version.sdk 30
 user R58N30 0
 package R58N30 0 $package enabled
 package R58N30 0 com.android.egg enabled
-package R58N30 0 com.android.printspooler enabled
+package R58N30 0 com.google.android.youtube enabled
 SCENARIO
 cp "$work/scenario.txt" "$work/locate.txt"
 calls="$work/scenario.txt.log"

@@ -142,10 +142,23 @@ tl::expected<void, StartupError> Shell::open_window(const std::string& title) {
     if (!settings.decorations) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
-    impl_->window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         static_cast<int>(settings.window_size.width),
-                         static_cast<int>(settings.window_size.height), flags);
+    const auto create = [&](Uint32 window_flags) {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                static_cast<int>(settings.window_size.width),
+                                static_cast<int>(settings.window_size.height), window_flags);
+    };
+#ifndef _WIN32
+    // Here SDL's own choice of renderer is OpenGL, which needs a window made for it: SDL would
+    // otherwise replace the window while it creates the renderer, and a window that vanishes right
+    // after it appeared loses whatever was watching it. Without OpenGL, a plain window will do.
+    const auto& drivers = settings.render_drivers;
+    if (!drivers || std::find(drivers->begin(), drivers->end(), "opengl") != drivers->end()) {
+        impl_->window = create(flags | SDL_WINDOW_OPENGL);
+    }
+#endif
+    if (impl_->window == nullptr) {
+        impl_->window = create(flags);
+    }
     if (impl_->window == nullptr) {
         return tl::unexpected(StartupError{StartupError::Kind::Window, SDL_GetError()});
     }
