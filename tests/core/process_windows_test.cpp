@@ -128,7 +128,10 @@ protected:
     void set_path(const std::vector<std::filesystem::path>& folders) {
         std::string list;
         for (const auto& folder : folders) {
-            list += (list.empty() ? "" : ";") + folder.string();
+            if (!list.empty()) {
+                list += ';';
+            }
+            list += folder.string();
         }
         environment_.set("PATH", list);
     }
