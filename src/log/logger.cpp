@@ -93,7 +93,11 @@ std::string log_file_name(const std::tm& local_time) {
 std::tm local_now() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     return local;
 }
 

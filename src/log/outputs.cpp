@@ -1,21 +1,52 @@
 #include "log/logger.hpp"
+#include "platform/files.hpp"
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <mutex>
 #include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace logging {
 
 namespace {
 
+#ifdef _WIN32
+constexpr int standard_output = 1;
+constexpr int standard_error = 2;
+void lock_standard_output() {
+    _lock_file(stdout);
+}
+void unlock_standard_output() {
+    _unlock_file(stdout);
+}
+int write_some(int fd, std::string_view bytes) {
+    return ::_write(fd, bytes.data(),
+                    static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1U << 30)));
+}
+#else
+constexpr int standard_output = STDOUT_FILENO;
+constexpr int standard_error = STDERR_FILENO;
+void lock_standard_output() {
+    flockfile(stdout);
+}
+void unlock_standard_output() {
+    funlockfile(stdout);
+}
+ssize_t write_some(int fd, std::string_view bytes) {
+    return ::write(fd, bytes.data(), bytes.size());
+}
+#endif
+
 // The errno of the failed write, or 0 once every byte is written.
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const auto written = write_some(fd, bytes);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -36,10 +67,10 @@ public:
     tl::expected<void, std::string> write_line(std::string_view line) override {
         // The stdio lock is the one that other writers to standard output take too; flushing first
         // keeps their text and the log lines in order.
-        flockfile(stdout);
+        lock_standard_output();
         std::fflush(stdout);
-        const int error = write_all(STDOUT_FILENO, line);
-        funlockfile(stdout);
+        const int error = write_all(standard_output, line);
+        unlock_standard_output();
         if (error != 0 && error != EBADF) {
             return tl::unexpected(system_error_text(error));
         }
@@ -49,21 +80,15 @@ public:
 
 class FileOutput final : public LineOutput {
 public:
-    explicit FileOutput(int fd) : fd_(fd) {}
-    ~FileOutput() override { ::close(fd_); }
-    FileOutput(const FileOutput&) = delete;
-    FileOutput& operator=(const FileOutput&) = delete;
+    explicit FileOutput(platform::File file) : file_(std::move(file)) {}
 
     tl::expected<void, std::string> write_line(std::string_view line) override {
         const std::scoped_lock lock(mutex_);
-        if (const int error = write_all(fd_, line); error != 0) {
-            return tl::unexpected(system_error_text(error));
-        }
-        return {};
+        return file_.write_all(line);
     }
 
 private:
-    int fd_;
+    platform::File file_;
     std::mutex mutex_;
 };
 
@@ -75,27 +100,16 @@ std::unique_ptr<LineOutput> console_output() {
 
 tl::expected<std::unique_ptr<LineOutput>, std::string>
 open_log_file(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return tl::unexpected(fmt::format("{}: {}", path.string(), system_error_text(errno)));
+    auto file = platform::File::open_for_appending(path);
+    if (!file) {
+        return tl::unexpected(fmt::format("{}: {}", platform::path_text(path), file.error()));
     }
-    // In a process started without standard output the file would take its place, and the console
-    // lines would land in the file a second time.
-    if (fd <= STDERR_FILENO) {
-        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        const int error = errno;
-        ::close(fd);
-        if (moved < 0) {
-            return tl::unexpected(fmt::format("{}: {}", path.string(), system_error_text(error)));
-        }
-        fd = moved;
-    }
-    return std::make_unique<FileOutput>(fd);
+    return std::make_unique<FileOutput>(std::move(*file));
 }
 
 void report_to_standard_error(std::string_view line, std::string_view error) {
     const std::string report = fmt::format("Error writing a log line ({}): {}\n", error, line);
-    (void)write_all(STDERR_FILENO, report);
+    (void)write_all(standard_error, report);
 }
 
 } // namespace logging

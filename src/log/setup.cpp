@@ -10,8 +10,10 @@ tl::expected<void, std::string> setup_logger() {
     if (!file) {
         return tl::unexpected(file.error());
     }
+#ifdef SIGPIPE
     // A console whose reader went away must cost a reported line, not the process.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     return install(
         std::make_unique<Dispatcher>(program_dispatcher(console_output(), std::move(*file))));
 }

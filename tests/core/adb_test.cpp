@@ -15,11 +15,26 @@ using test_support::FakeAdb;
 
 const std::vector<std::string> not_found_log{"ADB: program not found"};
 
+std::string path_list(const std::vector<std::string>& folders) {
+#ifdef _WIN32
+    constexpr char separator = ';';
+#else
+    constexpr char separator = ':';
+#endif
+    std::string list;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        list += i == 0 ? "" : std::string(1, separator);
+        list += folders[i];
+    }
+    return list;
+}
+
 TEST(AdbRunner, ProgramOnlyInTheWorkingDirectoryIsNotFound) {
     FakeAdb adb;
     test_support::TempFolder working;
-    std::filesystem::create_symlink(test_support::fake_adb_program(), working.path() / "adb");
-    adb.environment().set("PATH", ":.:" + (adb.bin() / "missing").string());
+    test_support::install_program(test_support::fake_adb_program(),
+                                  working.path() / test_support::executable_name("adb"));
+    adb.environment().set("PATH", path_list({"", ".", (adb.bin() / "missing").string()}));
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(working.path());
     logging::Capture capture;
@@ -33,6 +48,10 @@ TEST(AdbRunner, ProgramOnlyInTheWorkingDirectoryIsNotFound) {
 }
 
 TEST(AdbRunner, CopyBesideTheExecutableWinsOverPath) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "the copy beside is a shell script; FindProgramOnWindows checks the order there";
+#endif
     FakeAdb adb("device R58M device\nprop R58M ro.product.model from PATH\n");
     // Removed even when the test fails, or every later test would run this copy.
     struct BesideCopy {

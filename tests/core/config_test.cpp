@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace core::config {
 namespace {
@@ -61,6 +63,10 @@ TEST_F(SettingsFile, ThemeChoiceRewritesTheWholeFileWithOneLine) {
 }
 
 TEST_F(SettingsFile, SaveKeepsTheFilePermissionsAndFollowsALink) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "POSIX permission bits and symbolic links; Windows gives links to administrators";
+#else
     const auto real = folder_ / "real.toml";
     write_file(real, default_text);
     ::chmod(real.c_str(), 0640);
@@ -71,11 +77,15 @@ TEST_F(SettingsFile, SaveKeepsTheFilePermissionsAndFollowsALink) {
     struct stat status {};
     ASSERT_EQ(::stat(real.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
+#endif
 }
 
 // A write in place that fails part-way (a full disk) would leave a cut-off file that stops the
 // next start; the old file must stay whole instead.
 TEST_F(SettingsFile, FailedSaveLeavesTheOldFileWholeAndIsLogged) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs RLIMIT_FSIZE, which Windows does not have";
+#else
     write_file(file(), "theme = \"Dark\"\n");
     logging::Capture capture;
     test_files::with_file_size_limit(4, [&] { Config::save("Light", file()); });
@@ -84,10 +94,20 @@ TEST_F(SettingsFile, FailedSaveLeavesTheOldFileWholeAndIsLogged) {
     const auto errors = capture.messages(logging::Level::Error, "kvl_gui::core::config");
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_THAT(errors[0], HasSubstr("File too large"));
+#endif
 }
 
 TEST_F(SettingsFile, ReadOnlyFileIsReadAndNotReplacedBySave) {
     write_file(file(), "theme = \"Dark\"\n");
+#ifdef _WIN32
+    // The read-only attribute binds every user on Windows.
+    test_files::make_read_only(file(), true);
+    EXPECT_EQ(Config::load_configuration_file(file()).theme, "Dark");
+    Config::save("Light", file());
+    EXPECT_EQ(read_file(file()), "theme = \"Dark\"\n");
+    EXPECT_EQ(entries().size(), 1U);
+    test_files::make_read_only(file(), false);
+#else
     ::chmod(file().c_str(), 0444);
     ::chmod(folder_.c_str(), 0777); // a rename in the folder would be allowed
     EXPECT_TRUE(test_files::as_ordinary_user([&] {
@@ -95,6 +115,7 @@ TEST_F(SettingsFile, ReadOnlyFileIsReadAndNotReplacedBySave) {
         Config::save("Light", file());
         return loaded && read_file(file()) == "theme = \"Dark\"\n" && entries().size() == 1;
     }));
+#endif
 }
 
 TEST_F(SettingsFile, InvalidSettingsStopTheProgramAndKeepTheFile) {
@@ -119,7 +140,11 @@ TEST_F(SettingsFile, InvalidSettingsStopTheProgramAndKeepTheFile) {
 
 TEST_F(SettingsFile, UnwritableDefaultStopsTheProgram) {
     EXPECT_DEATH(Config::load_configuration_file(folder_ / "missing" / "config.toml"),
+#ifdef _WIN32
+                 "^Could not write config file to disk!: .+\n");
+#else
                  "^Could not write config file to disk!: No such file or directory\n");
+#endif
 }
 
 TEST(SettingsText, ReaderErrors) {

@@ -1,7 +1,8 @@
 #include "core/utils/folders.hpp"
 #include "platform/folders.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/temp_folder.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,26 +19,16 @@ using platform::KnownFolder;
 class FoldersTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "kvl-folders-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
+        root_ = test_support::make_temp_folder("kvl-folders");
         set("HOME", (root_ / "home").string());
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_CACHE_HOME");
+        unset("XDG_CONFIG_HOME");
+        unset("XDG_CACHE_HOME");
     }
 
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::remove_all(root_); }
 
-    static void set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+    void set(const std::string& name, const std::string& value) { environment_.set(name, value); }
+    void unset(const std::string& name) { environment_.unset(name); }
 
     static void write_file(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -52,9 +43,24 @@ protected:
     fs::path root_;
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    test_support::ScopedEnvironment environment_;
 };
 
+#ifdef _WIN32
+TEST_F(FoldersTest, KnownFoldersAreTheUsersApplicationDataFolders) {
+    const auto roaming = platform::known_folder(KnownFolder::RoamingAppData);
+    const auto local = platform::known_folder(KnownFolder::LocalAppData);
+    ASSERT_TRUE(roaming && local);
+    EXPECT_NE(*roaming, *local);
+    for (const auto& folder : {*roaming, *local}) {
+        EXPECT_TRUE(folder.is_absolute()) << folder;
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+        EXPECT_NE(folder.native().back(), L'\\') << folder;
+    }
+    EXPECT_EQ(roaming->filename(), "Roaming");
+    EXPECT_EQ(local->filename(), "Local");
+}
+#else
 TEST_F(FoldersTest, KnownFoldersFollowTheXdgRules) {
     struct Case {
         const char* variable;
@@ -75,16 +81,18 @@ TEST_F(FoldersTest, KnownFoldersFollowTheXdgRules) {
     for (const Case& item : cases) {
         SCOPED_TRACE(std::string(item.variable) + "=" + item.value.value_or("(unset)"));
         if (!item.value) {
-            unsetenv(item.variable);
+            unset(item.variable);
         } else if (item.value->starts_with("/")) {
             set(item.variable, root_.string() + *item.value);
         } else {
             set(item.variable, *item.value);
         }
         EXPECT_EQ(platform::known_folder(item.folder), root_ / item.expected);
-        unsetenv(item.variable);
+        unset(item.variable);
     }
 }
+
+#endif
 
 TEST_F(FoldersTest, KvlFolderIsCreatedWithItsMissingParents) {
     const fs::path folder = core::utils::setup_kvl_dir(root_ / "a" / "b");
@@ -99,6 +107,7 @@ TEST_F(FoldersTest, ExistingKvlFolderIsUsedAsItIs) {
     EXPECT_EQ(read_file(root_ / "kvl" / "config.toml"), "theme = \"Dark\"\n");
 }
 
+#ifndef _WIN32
 TEST_F(FoldersTest, BuildersPlaceTheFoldersAndTheSettingsFileInTheKnownFolders) {
     set("XDG_CONFIG_HOME", (root_ / "config").string());
     set("XDG_CACHE_HOME", (root_ / "cache").string());
@@ -107,6 +116,7 @@ TEST_F(FoldersTest, BuildersPlaceTheFoldersAndTheSettingsFileInTheKnownFolders) 
     EXPECT_TRUE(fs::is_directory(root_ / "config" / "kvl"));
     EXPECT_TRUE(fs::is_directory(root_ / "cache" / "kvl"));
 }
+#endif
 
 TEST_F(FoldersTest, FolderThatCannotBeCreatedStopsTheProgram) {
     write_file(root_ / "kvl", "a file in the way");

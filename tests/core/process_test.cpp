@@ -1,3 +1,5 @@
+// The runner against POSIX shell scripts; process_windows_test.cpp holds the Windows forms.
+#ifndef _WIN32
 #include "platform/process.hpp"
 #include "support/scoped_environment.hpp"
 #include "support/temp_folder.hpp"
@@ -140,3 +142,4 @@ TEST_F(FindProgram, NeverSearchesTheWorkingDirectory) {
 }
 
 } // namespace
+#endif

@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <thread>
 
 namespace core::utils {
@@ -108,11 +110,18 @@ TEST_F(SelectionFile, ImportReadsLinesAcrossTheBufferBoundary) {
 TEST_F(SelectionFile, ImportOfAMissingFileGivesTheOpenError) {
     const auto lines = import_selection();
     ASSERT_FALSE(lines.has_value());
+#ifdef _WIN32
+    EXPECT_FALSE(lines.error().empty());
+#else
     EXPECT_EQ(lines.error(), "No such file or directory");
+#endif
 }
 
 // Written in place, a failed write (a full disk) would leave the user's selection cut off.
 TEST_F(SelectionFile, FailedExportLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs RLIMIT_FSIZE, which Windows does not have";
+#else
     write_file(file, "kept.one\nkept.two");
     test_files::with_file_size_limit(8, [&] {
         const auto result = export_selection(rows({{"com.example.long.name", true}}));
@@ -121,10 +130,20 @@ TEST_F(SelectionFile, FailedExportLeavesTheOldFileWhole) {
     });
     EXPECT_EQ(read_file(file), "kept.one\nkept.two");
     EXPECT_THAT(entries(), ElementsAre(file));
+#endif
 }
 
 TEST_F(SelectionFile, ReadOnlyFileGivesTheErrorAndStaysAsItWas) {
     write_file(file, "kept");
+#ifdef _WIN32
+    // The read-only attribute binds every user on Windows.
+    test_files::make_read_only(file, true);
+    const auto result = export_selection(rows({{"new", true}}));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(read_file(file), "kept");
+    EXPECT_EQ(entries().size(), 1U);
+    test_files::make_read_only(file, false);
+#else
     ::chmod(file.c_str(), 0444);
     ::chmod(folder_.c_str(), 0777); // a rename in the folder would be allowed
     EXPECT_TRUE(test_files::as_ordinary_user([&] {
@@ -132,6 +151,7 @@ TEST_F(SelectionFile, ReadOnlyFileGivesTheErrorAndStaysAsItWas) {
         return !result && result.error() == "Permission denied" && read_file(file) == "kept" &&
                entries().size() == 1;
     }));
+#endif
 }
 
 TEST_F(SelectionFile, ExportsAtTheSameTimeEachLeaveAWholeFile) {

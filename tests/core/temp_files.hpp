@@ -4,8 +4,8 @@
 // file reads and writes, a file-size limit that makes writes fail part-way as on a full disk, and
 // a run without root's right to write read-only files.
 
-#include <csignal>
-#include <cstdlib>
+#include "support/temp_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,20 +13,20 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
+#ifndef _WIN32
+#include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace test_files {
 
 class TempFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvl-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
+    void SetUp() override { folder_ = test_support::make_temp_folder("kvl-test"); }
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
@@ -55,6 +55,16 @@ inline void write_file(const std::filesystem::path& path, std::string_view conte
     std::ofstream(path, std::ios::binary) << content;
 }
 
+// Sets or clears the read-only attribute (on Windows) or every write permission (elsewhere).
+inline void make_read_only(const std::filesystem::path& path, bool read_only) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(
+        path, perms::owner_write | perms::group_write | perms::others_write,
+        read_only ? std::filesystem::perm_options::remove : std::filesystem::perm_options::add);
+}
+
+#ifndef _WIN32
+
 // Runs `action` while no file may grow beyond `bytes`: writes past it fail with EFBIG.
 inline void with_file_size_limit(rlim_t bytes, const std::function<void()>& action) {
     rlimit old_limit{};
@@ -82,5 +92,6 @@ inline bool as_ordinary_user(const std::function<bool()>& check) {
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 } // namespace test_files

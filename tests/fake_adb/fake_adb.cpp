@@ -1,19 +1,28 @@
 // A scripted stand-in for adb: answers from a scenario file, records every call, and applies the
 // package-manager actions to the scenario so that a later listing sees them. See README.md.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -23,6 +32,7 @@ struct Answer {
     int exit_code = 0;
     std::string standard_output;
     std::string standard_error;
+    int delay_ms = 0;
 };
 
 struct Package {
@@ -47,6 +57,7 @@ struct Reply {
     int exit_code = 0;
     std::string standard_output;
     std::string standard_error;
+    int delay_ms = 0;
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -146,6 +157,8 @@ Scenario read_scenario(const std::string& path) {
             scenario.answers.push_back({w[1], rest_after(line, 2), 0, "", ""});
         } else if (!scenario.answers.empty() && kind == "exit" && w.size() >= 2) {
             scenario.answers.back().exit_code = std::stoi(w[1]);
+        } else if (!scenario.answers.empty() && kind == "sleep" && w.size() >= 2) {
+            scenario.answers.back().delay_ms = std::stoi(w[1]);
         } else if (!scenario.answers.empty() && kind == "stdout") {
             scenario.answers.back().standard_output += unescape(rest_after(line, 1));
         } else if (!scenario.answers.empty() && kind == "stderr") {
@@ -165,11 +178,15 @@ Scenario read_scenario(const std::string& path) {
 void write_scenario(const std::string& path, const Scenario& scenario) {
     const std::string temporary = path + ".new";
     {
-        std::ofstream file(temporary, std::ios::trunc);
+        std::ofstream file(temporary, std::ios::trunc | std::ios::binary);
         for (const std::string& line : scenario.lines) {
             file << line << '\n';
         }
     }
+    // Windows renames nothing over an existing file; the lock keeps other calls out meanwhile.
+#ifdef _WIN32
+    std::filesystem::remove(path);
+#endif
     std::rename(temporary.c_str(), path.c_str());
 }
 
@@ -334,7 +351,8 @@ Reply respond(Scenario& scenario, const std::vector<std::string>& arguments,
         const bool serial_fits = answer.serial == "*" || (device && answer.serial == *device) ||
                                  (serial && answer.serial == *serial);
         if (serial_fits && answer.command == command) {
-            return Reply{answer.exit_code, answer.standard_output, answer.standard_error};
+            return Reply{answer.exit_code, answer.standard_output, answer.standard_error,
+                         answer.delay_ms};
         }
     }
     if (arguments.size() == 1 && arguments[0] == "devices") {
@@ -363,6 +381,49 @@ Reply respond(Scenario& scenario, const std::vector<std::string>& arguments,
     return reply;
 }
 
+// An exclusive lock on a file, held while the object lives; every copy of the fake waits for it.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) {
+#ifdef _WIN32
+        handle_ = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        OVERLAPPED whole{};
+        locked_ = handle_ != INVALID_HANDLE_VALUE &&
+                  ::LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole);
+#else
+        descriptor_ = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+        locked_ = descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) == 0;
+#endif
+    }
+    ~FileLock() {
+#ifdef _WIN32
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+#else
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+#endif
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool locked() const {
+        return locked_;
+    }
+
+private:
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int descriptor_ = -1;
+#endif
+    bool locked_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -379,13 +440,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     // One lock file for the scenario and the log: the scenario itself is replaced on each change.
-    const int lock = ::open((path + ".lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+    std::optional<FileLock> lock(std::in_place, path + ".lock");
+    if (!lock->locked()) {
         std::cerr << "fake adb: cannot lock " << path << ".lock\n";
         return 99;
     }
     {
-        std::ofstream log(log_path ? std::string(log_path) : path + ".log", std::ios::app);
+        std::ofstream log(log_path ? std::string(log_path) : path + ".log",
+                          std::ios::app | std::ios::binary);
         log << (serial ? escape(*serial) : "-");
         for (const std::string& argument : arguments) {
             log << '\t' << escape(argument);
@@ -404,8 +466,14 @@ int main(int argc, char** argv) {
     if (changed) {
         write_scenario(path, scenario);
     }
-    ::close(lock);
+    lock.reset();
 
+    std::this_thread::sleep_for(std::chrono::milliseconds(reply.delay_ms));
+#ifdef _WIN32
+    // The scenario says every byte, line ends included ("crlf" asks for CR LF), as on Linux.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     std::cout << reply.standard_output << std::flush;
     std::cerr << reply.standard_error << std::flush;
     return reply.exit_code;

@@ -1,5 +1,8 @@
 // The global logger can be installed only once per process, so every installation here happens in
 // a child process; the parent only prepares the folders and reads what the children wrote.
+// The cache folder is moved through XDG_CACHE_HOME and standard output through descriptors, both
+// POSIX-only; on Windows the program tests see the installed logger write its file.
+#ifndef _WIN32
 #include "log/logger.hpp"
 
 #include <cstdio>
@@ -145,3 +148,4 @@ TEST_F(InstalledLoggerTest, ProcessWithoutStandardOutputDropsConsoleLinesSilentl
 }
 
 } // namespace
+#endif

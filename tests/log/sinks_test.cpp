@@ -1,4 +1,6 @@
 #include "log/logger.hpp"
+#include "platform/files.hpp"
+#include "support/temp_folder.hpp"
 
 #include <fstream>
 #include <gmock/gmock.h>
@@ -200,11 +202,7 @@ TEST(LogFileName, NamesTheDay) {
 
 class LogFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(testing::TempDir()) / "kvl-logfile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
+    void SetUp() override { root_ = test_support::make_temp_folder("kvl-logfile"); }
     void TearDown() override { fs::remove_all(root_); }
 
     std::string read(const fs::path& path) const {
@@ -233,7 +231,11 @@ TEST_F(LogFileTest, FolderInPlaceOfTheFileIsAnError) {
     fs::create_directory(root_ / "KVL_20240305.log");
     const auto file = logging::open_log_file(root_ / "KVL_20240305.log");
     ASSERT_FALSE(file);
+    EXPECT_THAT(file.error(),
+                testing::StartsWith(platform::path_text(root_ / "KVL_20240305.log") + ": "));
+#ifndef _WIN32
     EXPECT_THAT(file.error(), testing::HasSubstr("Is a directory"));
+#endif
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program's start: its values are built before main's own work, then the logger is installed.
 // These tests run the real executable, and the start-up sequence itself in child processes, so that
 // every run builds its values afresh.
+#ifndef _WIN32
 #include "core/config/config.hpp"
 #include "core/kvl_lists/catalogue.hpp"
 #include "core/utils/folders.hpp"
@@ -207,3 +208,30 @@ TEST_F(ProgramTest, SequenceBuildsEveryValueOnceAndThenMarksThemBuilt) {
 }
 
 } // namespace
+#else
+// On Windows the known folders cannot be moved for a child, so the program runs with the user's
+// own: it creates or keeps them and appends to today's log file there.
+#include "log/logger.hpp"
+#include "platform/folders.hpp"
+#include "platform/process.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramOnWindows, StartMakesTheFoldersAndTheLogFileInTheKnownFolders) {
+    platform::ChildRequest request;
+    request.program = KVL_PROGRAM;
+    const auto run = platform::run_child(request);
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_EQ(run->exit_code, 0) << run->standard_error;
+    const auto roaming = platform::known_folder(platform::KnownFolder::RoamingAppData);
+    const auto local = platform::known_folder(platform::KnownFolder::LocalAppData);
+    ASSERT_TRUE(roaming && local);
+    EXPECT_TRUE(std::filesystem::is_regular_file(*roaming / "kvl" / "config.toml"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(*local / "kvl" /
+                                                 logging::log_file_name(logging::local_now())));
+}
+
+} // namespace
+#endif

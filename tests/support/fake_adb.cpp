@@ -48,7 +48,7 @@ FakeAdb::FakeAdb(std::string_view scenario)
     : bin_(folder_.path() / "bin"), scenario_path_(folder_.path() / "scenario.txt"),
       log_path_(folder_.path() / "calls.log") {
     std::filesystem::create_directory(bin_);
-    std::filesystem::create_symlink(fake_adb_program(), bin_ / "adb");
+    install_program(fake_adb_program(), bin_ / executable_name("adb"));
     set_scenario(scenario);
     environment_.set("PATH", bin_.string());
     environment_.set("FAKE_ADB_SCENARIO", scenario_path_.string());

@@ -1,19 +1,49 @@
 #include "support/temp_folder.hpp"
 
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace test_support {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvl-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary folder");
+std::filesystem::path make_temp_folder(std::string_view prefix) {
+    std::random_device source;
+    std::uniform_int_distribution<int> digit(0, 35);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(prefix);
+        name += '-';
+        for (int i = 0; i < 8; ++i) {
+            const int value = digit(source);
+            name += static_cast<char>(value < 10 ? '0' + value : 'a' + value - 10);
+        }
+        std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+        // Only a folder that this call made is ours; one of the same name is tried again.
+        if (std::filesystem::create_directory(folder)) {
+            return folder;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot create a temporary folder");
 }
+
+std::filesystem::path executable_name(std::string_view bare_name) {
+#ifdef _WIN32
+    return std::string(bare_name) + ".exe";
+#else
+    return std::string(bare_name);
+#endif
+}
+
+void install_program(const std::filesystem::path& program, const std::filesystem::path& target) {
+#ifdef _WIN32
+    // Windows gives symbolic links to administrators only.
+    std::filesystem::copy_file(program, target, std::filesystem::copy_options::overwrite_existing);
+#else
+    std::filesystem::create_symlink(program, target);
+#endif
+}
+
+TempFolder::TempFolder() : path_(make_temp_folder("kvl-test")) {}
 
 TempFolder::~TempFolder() {
     std::error_code ignored;

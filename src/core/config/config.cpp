@@ -1,18 +1,14 @@
 #include "core/config/config.hpp"
 
-#include "core/utils/replace_file.hpp"
+#include "core/utils/folders.hpp"
 #include "core/utils/stop.hpp"
 #include "core/utils/unicode_text.hpp"
 #include "log/log.hpp"
+#include "platform/files.hpp"
 
-#include "core/utils/folders.hpp"
-
-#include <cerrno>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <optional>
 #include <toml++/toml.h>
-#include <unistd.h>
 
 namespace core::config {
 
@@ -22,26 +18,24 @@ constexpr std::string_view log_target = "kvl_gui::core::config";
 constexpr std::string_view theme_key = "theme";
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
-const std::filesystem::path& settings_file() { return utils::config_file(); }
+const std::filesystem::path& settings_file() {
+    return utils::config_file();
+}
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
+    auto file = platform::File::open_for_reading(path);
+    if (!file) {
         return std::nullopt;
     }
     std::string content;
     char buffer[8192];
     for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
+        const auto count = file->read_some(buffer, sizeof buffer);
+        if (!count || *count == 0) {
+            return count ? std::optional<std::string>(std::move(content)) : std::nullopt;
         }
-        if (count <= 0) {
-            ::close(descriptor);
-            return count == 0 ? std::optional<std::string>(std::move(content)) : std::nullopt;
-        }
-        content.append(buffer, static_cast<std::size_t>(count));
+        content.append(buffer, *count);
     }
 }
 
@@ -166,7 +160,7 @@ std::string settings_to_toml(const Config& config) {
 
 tl::expected<void, std::string> write_config_file(std::string text,
                                                   const std::filesystem::path& config_file) {
-    return utils::replace_file_contents(config_file, text);
+    return platform::replace_file_contents(config_file, text);
 }
 
 tl::expected<Config, std::string> read_config_toml(std::string_view text) {
@@ -216,8 +210,8 @@ Config Config::load_configuration_file(const std::filesystem::path& config_file)
 void Config::save(std::string_view theme, const std::filesystem::path& config_file) {
     const Config config{std::string(theme)};
     if (auto written = write_config_file(settings_to_toml(config), config_file); !written) {
-        KVL_ERROR(log_target, "Could not save the settings to {}: {}", config_file.string(),
-                  written.error());
+        KVL_ERROR(log_target, "Could not save the settings to {}: {}",
+                  platform::path_text(config_file), written.error());
     }
 }
 

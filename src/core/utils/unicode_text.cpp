@@ -1,8 +1,8 @@
 #include "core/utils/unicode_text.hpp"
 
+#include "platform/text_case.hpp"
+
 #include <cstdint>
-#include <locale.h>
-#include <wctype.h>
 
 namespace core::utils {
 
@@ -81,11 +81,6 @@ std::pair<char32_t, std::size_t> last_character(std::string_view text, std::size
     return {decode_one(text, start).code_point, start};
 }
 
-locale_t utf8_locale() {
-    static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    return locale;
-}
-
 } // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -146,12 +141,9 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(start);
 }
 
-// The C library's UTF-8 locale carries Unicode's simple case mappings; without that locale only
-// ASCII letters are lowered.
 std::string to_lower_case(std::string_view text) {
     std::string lowered;
     lowered.reserve(text.size());
-    const locale_t locale = utf8_locale();
     std::size_t at = 0;
     while (at < text.size()) {
         const Decoded decoded = decode_one(text, at);
@@ -160,9 +152,8 @@ std::string to_lower_case(std::string_view text) {
             if (code_point >= 'A' && code_point <= 'Z') {
                 code_point += 'a' - 'A';
             }
-        } else if (locale != locale_t{}) {
-            code_point =
-                static_cast<char32_t>(::towlower_l(static_cast<wint_t>(code_point), locale));
+        } else {
+            code_point = platform::lower_case(code_point);
         }
         append_utf8(lowered, code_point);
         at += decoded.length;

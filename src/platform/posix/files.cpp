@@ -1,4 +1,4 @@
-#include "core/utils/replace_file.hpp"
+#include "platform/files.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
-namespace core::utils {
+namespace platform {
 
 namespace {
 
@@ -79,6 +80,73 @@ tl::expected<void, std::string> fill_and_close(int descriptor, std::string_view 
 
 } // namespace
 
+tl::expected<File, std::string> File::open_for_reading(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return last_error();
+    }
+    return File(descriptor);
+}
+
+tl::expected<File, std::string> File::open_for_appending(const std::filesystem::path& path) {
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return last_error();
+    }
+    // In a process started without standard output the file would take its place, and whatever
+    // the process writes there would land in the file.
+    if (descriptor <= STDERR_FILENO) {
+        const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        const int error = errno;
+        ::close(descriptor);
+        if (moved < 0) {
+            return tl::unexpected(system_error_text(error));
+        }
+        descriptor = moved;
+    }
+    return File(descriptor);
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+File::~File() {
+    close();
+}
+
+void File::close() {
+    if (handle_ >= 0) {
+        ::close(static_cast<int>(handle_));
+    }
+}
+
+tl::expected<std::size_t, std::string> File::read_some(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t count = ::read(static_cast<int>(handle_), buffer, size);
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno != EINTR) {
+            return last_error();
+        }
+    }
+}
+
+tl::expected<void, std::string> File::write_all(std::string_view bytes) {
+    return platform::write_all(static_cast<int>(handle_), bytes);
+}
+
+std::string path_text(const std::filesystem::path& path) {
+    return path.string();
+}
+
 tl::expected<void, std::string> replace_file_contents(const std::filesystem::path& path,
                                                       std::string_view content) {
     // A missing file is no link; the status call's error says no more than that.
@@ -112,4 +180,4 @@ tl::expected<void, std::string> replace_file_contents(const std::filesystem::pat
     return result;
 }
 
-} // namespace core::utils
+} // namespace platform

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine: wine-run.sh <prefix folder> <program> [arguments...]
+# The prefix is made on first use; several runs may start at once, so making it is locked.
+set -euo pipefail
+export WINEPREFIX="$1"
+shift
+export WINEDEBUG=-all
+# No Mono or Gecko installers, no window for them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
+
+mkdir -p "$WINEPREFIX"
+ready="$WINEPREFIX/.made"
+if [ ! -e "$ready" ]; then
+    (
+        flock 9
+        if [ ! -e "$ready" ]; then
+            # The lock must not pass to the wineserver that stays behind.
+            "$wine" wineboot --init >/dev/null 2>&1 9>&-
+            touch "$ready"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+# A wineserver that the program started would inherit its standard streams and keep them open
+# after the program ends, and whoever reads them would wait for the server to go. It is started
+# here without them instead (it does nothing when one runs already).
+server="${wine%/*}/wineserver64"
+[ -x "$server" ] || server="$(command -v wineserver)"
+"$server" -p 5 </dev/null >/dev/null 2>&1 || true
+exec "$wine" "$@"

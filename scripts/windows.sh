@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program and its tests into build-windows/ with MinGW-w64 and runs the
+# tests under Wine. RE2 has no MinGW package, so it is cross-built from Debian's source package.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-windows"
+prefix="$build/mingw-prefix"
+toolchain="$root/cmake/mingw-w64.cmake"
+
+bash "$root/scripts/deps.sh" \
+    cmake ninja-build g++-mingw-w64-x86-64-posix wine64 util-linux \
+    dpkg-dev unicode-data perl python3 python3-six \
+    googletest libfmt-dev libexpected-dev rapidjson-dev libtomlplusplus-dev
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
+# A deb-src entry for every deb entry of the machine: same URIs, suites, components and keyring.
+add_source_entries() {
+    local sources_list=/etc/apt/sources.list.d/kvl-deb-src.sources
+    local one_line_list=/etc/apt/sources.list.d/kvl-deb-src.list
+    [ -e "$sources_list" ] || [ -e "$one_line_list" ] && return 0
+    local found=0
+    if compgen -G "/etc/apt/sources.list.d/*.sources" >/dev/null; then
+        awk 'BEGIN { RS = ""; FS = "\n" }
+             {
+                 deb = 0
+                 for (i = 1; i <= NF; i++)
+                     if ($i ~ /^Types:/ && $i ~ /[ \t]deb([ \t]|$)/) deb = 1
+                 if (!deb) next
+                 print "Types: deb-src"
+                 for (i = 1; i <= NF; i++)
+                     if ($i !~ /^Types:/ && $i !~ /^#/) print $i
+                 print ""
+             }' /etc/apt/sources.list.d/*.sources | "${sudo[@]}" tee "$sources_list" >/dev/null
+        [ -s "$sources_list" ] && found=1 || "${sudo[@]}" rm -f "$sources_list"
+    fi
+    if [ "$found" -eq 0 ] && [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
+            "${sudo[@]}" tee "$one_line_list" >/dev/null
+    fi
+    "${sudo[@]}" apt-get update -q
+}
+
+# RE2, static, into the prefix. Debian's source leaves out the generated Unicode tables, which
+# are made again from the machine's unicode-data.
+build_re2() {
+    [ -f "$prefix/lib/libre2.a" ] && return 0
+    add_source_entries
+    local sources="$build/sources"
+    rm -rf "$sources" && mkdir -p "$sources"
+    (cd "$sources" && apt-get source -q re2 >/dev/null)
+    local re2
+    re2="$(find "$sources" -maxdepth 1 -type d -name 're2-*' | head -n 1)"
+    (
+        cd "$re2"
+        [ -f re2/perl_groups.cc ] || perl re2/make_perl_groups.pl >re2/perl_groups.cc
+        for table in casefold groups; do
+            [ -f "re2/unicode_$table.cc" ] ||
+                /usr/bin/python3 "re2/make_unicode_$table.py" >"re2/unicode_$table.cc"
+        done
+    )
+    cmake -S "$re2" -B "$build/re2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DKVL_MINGW_PREFIX="$prefix" -DKVL_MINGW_HEADERS="$build/mingw-headers" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DRE2_BUILD_TESTING=OFF \
+        -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    cmake --build "$build/re2" --parallel
+    cmake --install "$build/re2" >/dev/null
+}
+
+mkdir -p "$build"
+build_re2
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DKVL_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DKVL_BUILD_BENCH=OFF
+cmake --build "$build" --parallel
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 120
