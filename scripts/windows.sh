@@ -71,6 +71,7 @@ build_re2() {
 mkdir -p "$build"
 build_re2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DKVL_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DKVL_BUILD_BENCH=OFF
+    -DKVL_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DKVL_BUILD_BENCH=OFF \
+    -DKVL_BUILD_GUI=OFF
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 120
