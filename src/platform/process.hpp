@@ -1,11 +1,10 @@
 #pragma once
 
-#include <tl/expected.hpp>
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tl/expected.hpp>
 #include <vector>
 
 namespace platform {
@@ -30,8 +29,9 @@ struct ChildOutput {
 // waits for it. The error is the system's description of why it could not be started or read.
 tl::expected<ChildOutput, std::string> run_child(const ChildRequest& request);
 
-// Looks for a program by its bare name: the folder of the program's own executable, then (on Windows)
-// the system and Windows folders, then each absolute PATH entry. Never the working directory.
+// Looks for a program by its bare name: the folder of the program's own executable, then (on
+// Windows) the system and Windows folders, then each absolute PATH entry. Never the working
+// directory.
 std::optional<std::filesystem::path> find_program(std::string_view bare_name);
 
 // The folder that holds the running executable.

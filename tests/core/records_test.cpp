@@ -3,7 +3,6 @@
 #include "gui/widgets/package_row_record.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
@@ -54,11 +53,12 @@ TEST(Records, DebugTextsNameTypeAndFields) {
     const Phone phone{"Google Pixel", 30, {{0, 0}}, "abc"};
     std::ostringstream out;
     out << phone;
-    EXPECT_EQ(out.str(), "Phone { model: \"Google Pixel\", android_sdk: 30, user_list: [User { id: 0, "
-                         "index: 0 }], adb_id: \"abc\" }");
+    EXPECT_EQ(out.str(),
+              "Phone { model: \"Google Pixel\", android_sdk: 30, user_list: [User { id: 0, "
+              "index: 0 }], adb_id: \"abc\" }");
 
-    const gui::PackageRow row{"com.example", PackageState::Disabled, "d", KvlList::Misc,
-                              Removal::Expert, {}, {}, true};
+    const gui::PackageRow row{
+        "com.example", PackageState::Disabled, "d", KvlList::Misc, Removal::Expert, {}, {}, true};
     EXPECT_EQ(debug_text(row),
               "PackageRow { name: \"com.example\", state: Disabled, description: \"d\", kvl_list: "
               "Misc, removal: Expert, package_btn_state: State { is_pressed: false }, "

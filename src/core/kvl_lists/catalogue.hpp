@@ -2,11 +2,10 @@
 
 #include "core/kvl_lists/enums.hpp"
 
-#include <tl/expected.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tl/expected.hpp>
 #include <unordered_map>
 #include <vector>
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <tl/expected.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tl/expected.hpp>
 
 namespace core::sync {
 

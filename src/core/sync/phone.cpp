@@ -4,10 +4,16 @@
 
 namespace core::sync {
 
-Phone Phone::placeholder() { return Phone{"fetching devices...", 0, {}, ""}; }
+Phone Phone::placeholder() {
+    return Phone{"fetching devices...", 0, {}, ""};
+}
 
-std::string display_text(const User& user) { return fmt::format("user {}", user.id); }
-const std::string& display_text(const Phone& phone) { return phone.model; }
+std::string display_text(const User& user) {
+    return fmt::format("user {}", user.id);
+}
+const std::string& display_text(const Phone& phone) {
+    return phone.model;
+}
 
 std::string debug_text(const User& user) {
     return fmt::format("User {{ id: {}, index: {} }}", user.id, user.index);
@@ -23,7 +29,11 @@ std::string debug_text(const Phone& phone) {
                        phone.model, phone.android_sdk, users, phone.adb_id);
 }
 
-std::ostream& operator<<(std::ostream& out, const User& user) { return out << debug_text(user); }
-std::ostream& operator<<(std::ostream& out, const Phone& phone) { return out << debug_text(phone); }
+std::ostream& operator<<(std::ostream& out, const User& user) {
+    return out << debug_text(user);
+}
+std::ostream& operator<<(std::ostream& out, const Phone& phone) {
+    return out << debug_text(phone);
+}
 
 } // namespace core::sync

@@ -15,8 +15,8 @@ re2::RE2::Options unicode_options() {
 
 // RE2's \s is ASCII-only and lacks the vertical tab; this class is Unicode's White_Space.
 const re2::RE2& device_line_regex() {
-    static const re2::RE2 regex(
-        R"(\n([^\t\n\x0B\f\r\x{85}\pZ]+)[\t\n\x0B\f\r\x{85}\pZ]+device)", unicode_options());
+    static const re2::RE2 regex(R"(\n([^\t\n\x0B\f\r\x{85}\pZ]+)[\t\n\x0B\f\r\x{85}\pZ]+device)",
+                                unicode_options());
     return regex;
 }
 
@@ -25,7 +25,11 @@ const re2::RE2& user_id_regex() {
     return regex;
 }
 
-void init_device_line_regex() { (void)device_line_regex(); }
-void init_user_id_regex() { (void)user_id_regex(); }
+void init_device_line_regex() {
+    (void)device_line_regex();
+}
+void init_user_id_regex() {
+    (void)user_id_regex();
+}
 
 } // namespace core::sync

@@ -28,8 +28,8 @@ inline std::string debug_text(const PackageRow& row) {
     auto button = [&](const toolkit::button::State& state) {
         return std::string("State { is_pressed: ") + flag(state.is_pressed) + " }";
     };
-    return "PackageRow { name: \"" + row.name + "\", state: " +
-           std::string(debug_text(row.state)) + ", description: \"" + row.description +
+    return "PackageRow { name: \"" + row.name + "\", state: " + std::string(debug_text(row.state)) +
+           ", description: \"" + row.description +
            "\", kvl_list: " + std::string(debug_text(row.kvl_list)) +
            ", removal: " + std::string(debug_text(row.removal)) +
            ", package_btn_state: " + button(row.package_btn_state) +
