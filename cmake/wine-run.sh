@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh <prefix folder> <program> [arguments...]
 # The prefix is made on first use; several runs may start at once, so making it is locked.
+# Programs run without a display, unless the caller names one in KVL_WINE_DISPLAY.
 set -euo pipefail
 export WINEPREFIX="$1"
 shift
@@ -8,6 +9,7 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers, no window for them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+[ -z "${KVL_WINE_DISPLAY:-}" ] || export DISPLAY="$KVL_WINE_DISPLAY"
 
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
