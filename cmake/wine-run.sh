@@ -32,4 +32,13 @@ fi
 server="${wine%/*}/wineserver64"
 [ -x "$server" ] || server="$(command -v wineserver)"
 "$server" -p 5 </dev/null >/dev/null 2>&1 || true
-exec "$wine" "$@"
+# The system processes that Wine starts beside a program (services and device drivers) take the
+# program's standard streams too and may outlive it, so the program writes into files that are
+# passed on when it ends; a reader of its streams then waits for the program alone.
+streams="$(mktemp -d)"
+trap 'rm -rf "$streams"' EXIT
+status=0
+"$wine" "$@" >"$streams/out" 2>"$streams/err" || status=$?
+cat "$streams/out"
+cat "$streams/err" >&2
+exit "$status"
