@@ -58,6 +58,10 @@ done
 if kill -0 "$pid" 2>/dev/null; then
     echo "korvale.exe did not close on Alt+F4; ending it" >&2
     stop_wine
+    wait "$pid" || true
+else
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
 fi
-wait "$pid" || true
 echo "window $window opened; log file $log"
