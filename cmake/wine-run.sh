@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: wine-run.sh <prefix folder> <program> [arguments...]
 # The prefix is made on first use; several runs may start at once, so making it is locked.
+# Programs run without a display, unless the caller names one in KVL_WINE_DISPLAY.
 set -euo pipefail
 export WINEPREFIX="$1"
 shift
@@ -8,6 +9,7 @@ export WINEDEBUG=-all
 # No Mono or Gecko installers, no window for them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+[ -z "${KVL_WINE_DISPLAY:-}" ] || export DISPLAY="$KVL_WINE_DISPLAY"
 
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
@@ -30,4 +32,13 @@ fi
 server="${wine%/*}/wineserver64"
 [ -x "$server" ] || server="$(command -v wineserver)"
 "$server" -p 5 </dev/null >/dev/null 2>&1 || true
-exec "$wine" "$@"
+# The system processes that Wine starts beside a program (services and device drivers) take the
+# program's standard streams too and may outlive it, so the program writes into files that are
+# passed on when it ends; a reader of its streams then waits for the program alone.
+streams="$(mktemp -d)"
+trap 'rm -rf "$streams"' EXIT
+status=0
+"$wine" "$@" >"$streams/out" 2>"$streams/err" || status=$?
+cat "$streams/out"
+cat "$streams/err" >&2
+exit "$status"

@@ -5,6 +5,7 @@
 #include "core/utils/open_url.hpp"
 #include "gui/style/style.hpp"
 #include "log/log.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 
 #include <algorithm>
@@ -189,7 +190,7 @@ Command<Message> App::update(Message message) {
             } else if constexpr (std::is_same_v<T, message::DeviceSelected>) {
                 return choose_device(std::move(variant.phone));
             } else if constexpr (std::is_same_v<T, message::AboutAction>) {
-                core::utils::open_url(variant.message.path.native());
+                core::utils::open_url(platform::path_text(variant.message.path));
             } else if constexpr (std::is_same_v<T, message::AppsAction>) {
                 return list_view
                     .update(settings_view.phone, device_or_placeholder(),

@@ -6,10 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cwctype>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <locale.h>
 #include <wctype.h>
 #endif
@@ -75,7 +76,28 @@ char32_t lower(char32_t code) {
         return code >= U'A' && code <= U'Z' ? code + (U'a' - U'A') : code;
     }
 #ifdef _WIN32
-    return static_cast<char32_t>(std::towlower(static_cast<wint_t>(code)));
+    // The C library's towlower knows only ASCII here; Windows' linguistic casing follows Unicode.
+    std::array<wchar_t, 2> units{};
+    int count = 1;
+    if (code < 0x10000) {
+        units[0] = static_cast<wchar_t>(code);
+    } else {
+        units[0] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+        units[1] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        count = 2;
+    }
+    std::array<wchar_t, 2> lowered{};
+    const int written =
+        ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING,
+                        units.data(), count, lowered.data(), count, nullptr, nullptr, 0);
+    if (written == 1) {
+        return lowered[0];
+    }
+    if (written == 2) {
+        return 0x10000 + ((static_cast<char32_t>(lowered[0]) - 0xD800) << 10) +
+               (static_cast<char32_t>(lowered[1]) - 0xDC00);
+    }
+    return code;
 #else
     // The process's own locale may know no case; Unicode's mapping comes with C.UTF-8.
     static const locale_t unicode =

@@ -4,9 +4,11 @@
 #include "gui/toolkit/headless.hpp"
 #include "gui_app/settle.hpp"
 #include "log/log.hpp"
+#include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "support/fake_adb.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -311,22 +313,51 @@ TEST_F(AppTest, ThemeChoiceRewritesTheSettingsFileAndRecoloursTheWindow) {
 }
 
 TEST_F(AppTest, LocateTheLogfilesOpensTheCacheFolder) {
+    const auto press_locate = [&] {
+        start();
+        send(message::AboutPressed{});
+        Driver driver(app->view(), window);
+        driver.press(driver.find(Kind::Button, "Locate the logfiles"));
+        ASSERT_EQ(driver.messages().size(), 1U);
+        EXPECT_TRUE(app->update(driver.messages().front()).is_none());
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+#ifdef _WIN32
+    // The opener is looked for in the program's own folder first: there the fake adb stands in
+    // for Explorer and records its call among the others.
+    const auto opener = platform::own_executable_folder().value() / "explorer.exe";
+    std::filesystem::remove(opener); // left by an interrupted run
+    test_support::install_program(test_support::fake_adb_program(), opener);
+    const std::vector<std::string> folder{platform::path_text(core::utils::cache_dir())};
+    const auto opened = [&] {
+        const auto calls = adb.calls();
+        return std::any_of(calls.begin(), calls.end(), [&](const test_support::AdbCall& call) {
+            return call.arguments == folder;
+        });
+    };
+    press_locate();
+    while (!opened() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(opened()) << folder.front();
+    // Windows keeps a running program's file; the opener ends soon after its call.
+    std::error_code error;
+    while (!std::filesystem::remove(opener, error) && error &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+#else
     const auto arguments = adb.bin() / "opened";
     test_support::write_executable(adb.bin() / "xdg-open",
                                    "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + arguments.string() +
                                        ".tmp'\n/bin/mv '" + arguments.string() + ".tmp' '" +
                                        arguments.string() + "'\n");
-    start();
-    send(message::AboutPressed{});
-    Driver driver(app->view(), window);
-    driver.press(driver.find(Kind::Button, "Locate the logfiles"));
-    ASSERT_EQ(driver.messages().size(), 1U);
-    EXPECT_TRUE(app->update(driver.messages().front()).is_none());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    press_locate();
     while (!std::filesystem::exists(arguments) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(test_support::read_file(arguments), core::utils::cache_dir().string() + "\n");
+#endif
 }
 
 TEST(AppState, TitleThemeNamesAndDebugTexts) {

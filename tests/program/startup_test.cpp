@@ -210,7 +210,8 @@ TEST_F(ProgramTest, SequenceBuildsEveryValueOnceAndThenMarksThemBuilt) {
 } // namespace
 #else
 // On Windows the known folders cannot be moved for a child, so the program runs with the user's
-// own: it creates or keeps them and appends to today's log file there.
+// own: it creates or keeps them and appends to today's log file there. The back-end variable names
+// no back end, so the program stops right after its logger is installed, before any window.
 #include "log/logger.hpp"
 #include "platform/folders.hpp"
 #include "platform/process.hpp"
@@ -220,11 +221,13 @@ TEST_F(ProgramTest, SequenceBuildsEveryValueOnceAndThenMarksThemBuilt) {
 namespace {
 
 TEST(ProgramOnWindows, StartMakesTheFoldersAndTheLogFileInTheKnownFolders) {
+    platform::set_environment_variable("KVL_BACKEND", "none");
     platform::ChildRequest request;
     request.program = KVL_PROGRAM;
     const auto run = platform::run_child(request);
     ASSERT_TRUE(run) << run.error();
-    EXPECT_EQ(run->exit_code, 0) << run->standard_error;
+    EXPECT_EQ(run->exit_code, 101) << run->standard_error;
+    EXPECT_EQ(run->standard_error, "Unknown backend: none\r\n");
     const auto roaming = platform::known_folder(platform::KnownFolder::RoamingAppData);
     const auto local = platform::known_folder(platform::KnownFolder::LocalAppData);
     ASSERT_TRUE(roaming && local);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -195,7 +196,7 @@ TEST(Command, BatchFlattensAndMapWrapsEveryFuture) {
     auto command =
         Command<int>::batch({Command<int>::perform([] { return 1; }), Command<int>::none(),
                              Command<int>::perform([] { return 2; })});
-    auto mapped = std::move(command).map([](int value) { return "m" + std::to_string(value); });
+    auto mapped = std::move(command).map([](int value) { return fmt::format("m{}", value); });
     std::vector<M> results;
     for (auto& future : std::move(mapped).into_futures()) {
         results.push_back(future());

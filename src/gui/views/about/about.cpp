@@ -3,6 +3,7 @@
 #include "core/utils/folders.hpp"
 #include "gui/links.hpp"
 #include "gui/style/style.hpp"
+#include "platform/files.hpp"
 
 #include <fmt/format.h>
 
@@ -19,7 +20,7 @@ namespace widget = toolkit::widget;
 } // namespace
 
 std::string debug_text(const Message& message) {
-    return fmt::format("UrlPressed({:?})", message.path.native());
+    return fmt::format("UrlPressed({:?})", platform::path_text(message.path));
 }
 
 std::ostream& operator<<(std::ostream& out, const Message& message) {

@@ -5,6 +5,7 @@
 #include "gui/links.hpp"
 #include "gui/style/style.hpp"
 #include "log/log.hpp"
+#include "platform/files.hpp"
 
 #include <fmt/format.h>
 
@@ -69,7 +70,7 @@ std::string debug_text(const Message& message) {
             } else if constexpr (std::is_same_v<T, ApplyTheme>) {
                 return fmt::format("ApplyTheme({})", core::theme::debug_text(variant.theme));
             } else {
-                return fmt::format("UrlPressed({:?})", variant.path.native());
+                return fmt::format("UrlPressed({:?})", platform::path_text(variant.path));
             }
         },
         message);
@@ -95,7 +96,7 @@ void SettingsView::update(const Message& message, const core::sync::Phone& devic
         theme = apply->theme;
         core::config::Config::save(theme.name);
     } else if (const auto* url = std::get_if<UrlPressed>(&message)) {
-        core::utils::open_url(url->path.native());
+        core::utils::open_url(platform::path_text(url->path));
     }
 }
 
