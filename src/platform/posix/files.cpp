@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <utility>
 
 namespace platform {
 
@@ -105,20 +104,6 @@ tl::expected<File, std::string> File::open_for_appending(const std::filesystem::
         descriptor = moved;
     }
     return File(descriptor);
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-File::~File() {
-    close();
 }
 
 void File::close() {

@@ -118,20 +118,6 @@ tl::expected<File, std::string> File::open_for_appending(const std::filesystem::
     return File(reinterpret_cast<std::intptr_t>(file));
 }
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        close();
-        handle_ = std::exchange(other.handle_, -1);
-    }
-    return *this;
-}
-
-File::~File() {
-    close();
-}
-
 void File::close() {
     if (handle_ != -1) {
         ::CloseHandle(handle_of(handle_));
