@@ -1,5 +1,7 @@
 #include "platform/files.hpp"
 
+#include "platform/file_replacement.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -33,16 +35,6 @@ mode_t mode_for(const std::filesystem::path& target) {
         }
     }
     return 0600;
-}
-
-tl::expected<void, std::string> check_writable(const std::filesystem::path& target) {
-    // Non-blocking, so that a named pipe in the way gives an error instead of a hang.
-    const int descriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno == ENOENT ? tl::expected<void, std::string>() : last_error();
-    }
-    ::close(descriptor);
-    return {};
 }
 
 tl::expected<void, std::string> write_all(int descriptor, std::string_view content) {
@@ -132,19 +124,20 @@ std::string path_text(const std::filesystem::path& path) {
     return path.string();
 }
 
-tl::expected<void, std::string> replace_file_contents(const std::filesystem::path& path,
-                                                      std::string_view content) {
-    // A missing file is no link; the status call's error says no more than that.
-    std::error_code error;
-    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
-    const std::filesystem::path target =
-        link ? std::filesystem::weakly_canonical(path, error) : path;
-    if (link && error) {
-        return tl::unexpected(error.message());
+namespace detail {
+
+tl::expected<void, std::string> check_writable(const std::filesystem::path& target) {
+    // Non-blocking, so that a named pipe in the way gives an error instead of a hang.
+    const int descriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return errno == ENOENT ? tl::expected<void, std::string>() : last_error();
     }
-    if (auto writable = check_writable(target); !writable) {
-        return writable;
-    }
+    ::close(descriptor);
+    return {};
+}
+
+tl::expected<void, std::string> write_beside_and_rename(const std::filesystem::path& target,
+                                                        std::string_view content) {
     const std::filesystem::path folder = target.parent_path();
     std::string hidden_name = ".";
     hidden_name += target.filename().string();
@@ -164,5 +157,7 @@ tl::expected<void, std::string> replace_file_contents(const std::filesystem::pat
     }
     return result;
 }
+
+} // namespace detail
 
 } // namespace platform

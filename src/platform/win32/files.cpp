@@ -1,5 +1,6 @@
 #include "platform/files.hpp"
 
+#include "platform/file_replacement.hpp"
 #include "platform/win32/wide_text.hpp"
 
 #include <random>
@@ -28,29 +29,6 @@ tl::expected<void, std::string> write_all(HANDLE file, std::string_view content)
         }
         content.remove_prefix(written);
     }
-    return {};
-}
-
-// The read-only attribute is checked by itself too: under Wine run as root the open would pass.
-tl::expected<void, std::string> check_writable(const std::filesystem::path& target) {
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) {
-            return {};
-        }
-        return tl::unexpected(win32::error_text(error));
-    }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        return tl::unexpected(win32::error_text(ERROR_ACCESS_DENIED));
-    }
-    const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return tl::unexpected(last_error_text());
-    }
-    ::CloseHandle(file);
     return {};
 }
 
@@ -141,18 +119,33 @@ std::string path_text(const std::filesystem::path& path) {
     return win32::narrow(path.native());
 }
 
-tl::expected<void, std::string> replace_file_contents(const std::filesystem::path& path,
-                                                      std::string_view content) {
-    std::error_code error;
-    const bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
-    const std::filesystem::path target =
-        link ? std::filesystem::weakly_canonical(path, error) : path;
-    if (link && error) {
-        return tl::unexpected(error.message());
+namespace detail {
+
+// The read-only attribute is checked by itself too: under Wine run as root the open would pass.
+tl::expected<void, std::string> check_writable(const std::filesystem::path& target) {
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            return {};
+        }
+        return tl::unexpected(win32::error_text(error));
     }
-    if (auto writable = check_writable(target); !writable) {
-        return writable;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return tl::unexpected(win32::error_text(ERROR_ACCESS_DENIED));
     }
+    const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return tl::unexpected(last_error_text());
+    }
+    ::CloseHandle(file);
+    return {};
+}
+
+tl::expected<void, std::string> write_beside_and_rename(const std::filesystem::path& target,
+                                                        std::string_view content) {
     auto created = create_unique_file(target);
     if (!created) {
         return tl::unexpected(created.error());
@@ -173,5 +166,7 @@ tl::expected<void, std::string> replace_file_contents(const std::filesystem::pat
     }
     return result;
 }
+
+} // namespace detail
 
 } // namespace platform
