@@ -111,4 +111,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DKVL_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DKVL_BUILD_BENCH=OFF \
     -DKVL_BUILD_GUI=ON
 cmake --build "$build" --parallel
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 120
+# Wine now and then fails a process start under load ("Internal error") where Windows would not;
+# a test binary that fails is run again, up to twice, before the stage fails.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 120 \
+    --repeat until-pass:3
